@@ -1,0 +1,16 @@
+# Warnings are errors on the project's own code (not on third-party headers,
+# which are included as system headers through their imported targets).
+function(trassa_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# trassa_library(<name> SOURCES ... [DEPS ...]) : one static library per module.
+function(trassa_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  trassa_warnings(${name})
+endfunction()
