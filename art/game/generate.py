@@ -437,10 +437,319 @@ def Skin():
     return svg
 
 
+# ---------------------------------------------------------------------------
+# Panels.
+
+def SteelFrame(svg, w, h, gid='frame'):
+    """A dark outline with a two-pixel brushed-steel bevel just inside it."""
+    svg.defs.append(LinearV(gid, [(0, kSteelLight), (0.5, kSteel), (1, kSteelDark)]))
+    svg.body.append(f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{kInk}"/>')
+    svg.body.append(f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" fill="none" stroke="url(#{gid})" '
+                    'stroke-width="2"/>')
+    svg.body.append(f'<rect x="3.5" y="3.5" width="{w - 7}" height="{h - 7}" fill="none" stroke="{kInk}" '
+                    'stroke-opacity="0.6"/>')
+
+
+def Slashes(svg, x, y, height, count, colour=kOrange):
+    for i in range(count):
+        xi = x + i * 7
+        svg.body.append(f'<path d="M {xi + height * 0.33:.1f},{y} L {xi + height * 0.33 + 4:.1f},{y} '
+                        f'L {xi + 4},{y + height} L {xi},{y + height} Z" fill="{colour}" '
+                        f'opacity="{1 - i * 0.3:.2f}"/>')
+
+
+def Heading(svg, x, y, text, size, anchor='middle', fill=kSteelLight, spacing=2):
+    font = (f'font-family="DejaVu Sans" font-weight="bold" font-size="{size}" '
+            f'letter-spacing="{spacing}" text-anchor="{anchor}"')
+    svg.body.append(f'<text x="{x}" y="{y + 1.5}" {font} fill="#000000" fill-opacity="0.8">{text}</text>')
+    svg.body.append(f'<text x="{x}" y="{y}" {font} fill="{fill}">{text}</text>')
+
+
+def Caption(svg, x, y, text, size, anchor='middle', fill='#ffffff', weight='normal', extra=''):
+    font = (f'font-family="DejaVu Sans" font-weight="{weight}" font-size="{size}" text-anchor="{anchor}"'
+            f'{extra}')
+    svg.body.append(f'<text x="{x + 1}" y="{y + 1}" {font} fill="#000000" fill-opacity="0.85">{text}</text>')
+    svg.body.append(f'<text x="{x}" y="{y}" {font} fill="{fill}">{text}</text>')
+
+
+kEditLeft, kEditTop, kEditWidth, kEditHeight = 40, 64, 137, 27
+
+
+def NameCard():
+    w, h = 218, 275
+    svg = Svg(w, h)
+    svg.defs.append(LinearV('blue', [(0, '#2f6fc0'), (0.35, '#1b4b8f'), (1, '#0b1f42')]))
+    svg.defs.append(LinearV('band', [(0, '#0d1b33'), (1, '#17305a')]))
+    svg.defs.append(LinearV('well', [(0, '#050a14'), (1, '#2a4f86')]))
+    svg.defs.append('<pattern id="weave" width="6" height="6" patternUnits="userSpaceOnUse">'
+                    '<path d="M 0,6 L 6,0" stroke="#ffffff" stroke-opacity="0.04" stroke-width="1"/></pattern>')
+    b = svg.body
+    b.append(f'<rect width="{w}" height="{h}" fill="url(#blue)"/>')
+    b.append(f'<rect width="{w}" height="{h}" fill="url(#weave)"/>')
+    # Header band.
+    b.append(f'<rect x="4" y="4" width="{w - 8}" height="24" fill="url(#band)"/>')
+    b.append(f'<path d="M 4,28.5 L {w - 4},28.5" stroke="{kOrange}" stroke-width="1.5"/>')
+    Slashes(svg, 12, 9, 14, 3)
+    Heading(svg, 40, 21, 'НОВАЯ ГОНКА', 11, anchor='start', spacing=1.5)
+    # Prompt, then the field frame the edit sits in.
+    Caption(svg, w / 2, 52, 'Введите имя:', 15, weight='bold')
+    ex, ey, ew, eh = kEditLeft, kEditTop, kEditWidth, kEditHeight
+    b.append(f'<rect x="{ex - 4}" y="{ey - 4}" width="{ew + 8}" height="{eh + 8}" rx="4" fill="url(#well)" '
+             f'stroke="{kInk}" stroke-width="1"/>')
+    b.append(f'<rect x="{ex - 1.5}" y="{ey - 1.5}" width="{ew + 3}" height="{eh + 3}" fill="none" '
+             f'stroke="{kOrange}" stroke-width="1"/>')
+    b.append(f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" fill="#ffffff"/>')
+    # A quiet hint and a chequered band between the field and the buttons.
+    Caption(svg, w / 2, 118, 'это имя попадёт', 11, fill='#c9d8ee')
+    Caption(svg, w / 2, 132, 'в таблицу результатов', 11, fill='#c9d8ee')
+    for row in range(2):
+        for col in range(20):
+            if (row + col) % 2 == 0:
+                b.append(f'<rect x="{14 + col * 9.5:.1f}" y="{150 + row * 7}" width="9.5" height="7" '
+                         'fill="#ffffff" fill-opacity="0.22"/>')
+    b.append(f'<rect x="14" y="150" width="190" height="14" fill="none" stroke="#ffffff" '
+             'stroke-opacity="0.25"/>')
+    SteelFrame(svg, w, h)
+    return svg
+
+
+kGridLeft, kGridTop, kGridWidth, kGridHeight = 8, 64, 305, 213
+kGridColumns = [('позиция', 42), ('игрок', 155), ('время', 102)]
+
+
+def Records():
+    w, h = 328, 340
+    svg = Svg(w, h)
+    Backdrop(svg, w, h)
+    svg.defs.append(LinearV('bar', [(0, '#4a515c'), (0.5, '#2b3038'), (1, '#1a1d22')]))
+    b = svg.body
+    Slashes(svg, 14, 14, 18, 3)
+    Heading(svg, w / 2, 32, 'РЕЗУЛЬТАТЫ', 20)
+    Slashes(svg, w - 14 - 18 * 0.33 - 4 - 14, 14, 18, 3)
+    b.append(f'<path d="M 60,40.5 L {w - 60},40.5" stroke="{kOrange}" stroke-width="1.5"/>')
+    # Column captions on a steel bar right above the grid.
+    gx, gy = kGridLeft, kGridTop
+    b.append(f'<rect x="{gx}" y="{gy - 18}" width="{kGridWidth}" height="18" fill="url(#bar)" '
+             f'stroke="{kInk}"/>')
+    x = gx
+    for i, (text, width) in enumerate(kGridColumns):
+        Caption(svg, x + width / 2, gy - 5.5, text, 9 if width < 60 else 11, fill=kOrangeLight,
+                weight='bold', extra=' font-stretch="condensed"' if width < 60 else '')
+        x += width
+        if i < len(kGridColumns) - 1:
+            b.append(f'<path d="M {x + 0.5},{gy - 16} L {x + 0.5},{gy - 2}" stroke="{kSteel}" '
+                     'stroke-opacity="0.5"/>')
+    # White ground under the grid, in a thin dark frame.
+    b.append(f'<rect x="{gx - 1.5}" y="{gy - 0.5}" width="{kGridWidth + 3}" height="{kGridHeight + 2}" '
+             f'fill="none" stroke="{kInk}"/>')
+    b.append(f'<rect x="{gx}" y="{gy}" width="{kGridWidth}" height="{kGridHeight}" fill="#ffffff"/>')
+    SteelFrame(svg, w, h)
+    return svg
+
+
+def About():
+    """A racer leaning into a bend, faded into the dark: credits scroll over it."""
+    w, h = 327, 326
+    svg = Svg(w, h)
+    svg.defs.append(Radial('ground', [(0, '#25324a'), (0.55, '#141b28'), (1, '#07090d')],
+                           cx=0.55, cy=0.6, r=0.8))
+    svg.defs.append(Radial('sun', [(0, kOrange, 0.35), (1, kOrange, 0.0)], cx=0.5, cy=0.5, r=0.5))
+    svg.defs.append(LinearV('veil', [(0, '#000000', 0.35), (0.5, '#000000', 0.15), (1, '#000000', 0.5)]))
+    svg.defs.append(SportBike.Defs('bk'))
+    svg.defs.append('<filter id="fade" x="0" y="0" width="1" height="1">'
+                    '<feColorMatrix type="saturate" values="0.45"/></filter>')
+    b = svg.body
+    b.append(f'<rect width="{w}" height="{h}" fill="url(#ground)"/>')
+    b.append('<ellipse cx="200" cy="200" rx="170" ry="120" fill="url(#sun)"/>')
+    # The straight: dark asphalt with a kerb, the bike lifting its front wheel.
+    ground = 284
+    b.append(f'<rect y="{ground}" width="{w}" height="{h - ground}" fill="#0b0e12"/>')
+    for i in range(12):
+        x = i * 30 - 6
+        b.append(f'<path d="M {x},{ground - 6} L {x + 30},{ground - 6} L {x + 26},{ground} L {x - 4},{ground} Z" '
+                 f'fill="{kOrange if i % 2 else "#d8dde3"}" opacity="0.22"/>')
+    SpeedLines(svg, 0, 150, range(150, 280, 9), kSteel, 0.09)
+    SpeedLines(svg, 0, 110, range(166, 270, 21), kOrange, 0.12)
+    b.append('<ellipse cx="170" cy="286" rx="120" ry="6" fill="#000000" opacity="0.6"/>')
+    b.append('<g opacity="0.42" filter="url(#fade)" '
+             f'transform="translate(84,{ground}) rotate(-17) scale(0.74) translate(-92,-228)">')
+    b.append(SportBike.Draw('bk'))
+    b.append('</g>')
+    b.append(f'<rect width="{w}" height="{h}" fill="url(#veil)"/>')
+    b.append(f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{kInk}"/>')
+    b.append(f'<path d="M 1.5,{h} L 1.5,1.5 L {w - 1.5},1.5 L {w - 1.5},{h}" fill="none" '
+             f'stroke="{kSteelDark}" stroke-opacity="0.8"/>')
+    return svg
+
+
+def BottomStrip():
+    w, h = 327, 19
+    svg = Svg(w, h)
+    svg.defs.append(LinearV('steel', [(0, '#c9cfd6'), (0.15, '#9aa3ad'), (0.6, '#737c87'), (1, '#4a515c')]))
+    b = svg.body
+    b.append(f'<rect width="{w}" height="{h}" fill="url(#steel)"/>')
+    for y in range(4, h - 2, 2):
+        b.append(f'<path d="M 0,{y + 0.5} L {w},{y + 0.5}" stroke="#ffffff" stroke-opacity="0.07"/>')
+    b.append(f'<path d="M 0,0.5 L {w},0.5" stroke="{kInk}"/>')
+    b.append(f'<path d="M 0,1.5 L {w},1.5" stroke="{kOrange}" stroke-opacity="0.8"/>')
+    b.append(f'<path d="M 0,{h - 0.5} L {w},{h - 0.5}" stroke="{kInk}"/>')
+    Slashes(svg, 8, 5, 10, 3)
+    Slashes(svg, w - 8 - 14 - 3.3 - 4, 5, 10, 3)
+    for x in (60, w - 60):
+        b.append(f'<circle cx="{x}" cy="10" r="2.2" fill="#3a404a" stroke="#d0d6dd" stroke-width="0.6"/>')
+    return svg
+
+
+def CloseCross():
+    """14 x 14 red cross on nothing, with a dark edge so it reads on any ground."""
+    svg = Svg(14, 14)
+    svg.defs.append(LinearV('red', [(0, '#ff6a4d'), (0.5, '#e0281a'), (1, '#9a0f06')], x1=0, y1=0, x2=1, y2=1))
+    d = 'M 3,3 L 11,11 M 11,3 L 3,11'
+    svg.body.append(f'<path d="{d}" stroke="#2a0402" stroke-width="5" stroke-linecap="round"/>')
+    svg.body.append(f'<path d="{d}" stroke="url(#red)" stroke-width="3" stroke-linecap="round"/>')
+    svg.body.append('<path d="M 3.3,2.6 L 6,5.3 M 10.7,2.6 L 8.9,4.4" stroke="#ffc2b5" '
+                    'stroke-opacity="0.8" stroke-width="0.8" stroke-linecap="round"/>')
+    return svg
+
+
+def KeyCap(svg, x, y, w, h, label='', arrow=None, size=14):
+    """A dark keyboard key with a steel rim, seen slightly from above."""
+    b = svg.body
+    b.append(f'<rect x="{x + 1}" y="{y + 4}" width="{w}" height="{h}" rx="6" fill="#000000" opacity="0.45"/>')
+    b.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="6" fill="url(#keyrim)" stroke="{kInk}"/>')
+    b.append(f'<rect x="{x + 3}" y="{y + 2}" width="{w - 6}" height="{h - 8}" rx="4" fill="url(#keytop)"/>')
+    b.append(f'<path d="M {x + 6},{y + 3.5} L {x + w - 6},{y + 3.5}" stroke="#ffffff" stroke-opacity="0.3"/>')
+    cx, cy = x + w / 2, y + (h - 6) / 2 + 1
+    if arrow:
+        # A solid arrow head on a short shaft, pointing the key's way.
+        angle = {'up': 0, 'right': 90, 'down': 180, 'left': 270}[arrow]
+        b.append(f'<path d="M 0,-9 L 8,1 L 3,1 L 3,8 L -3,8 L -3,1 L -8,1 Z" fill="{kOrange}" '
+                 f'stroke="#5a2000" stroke-width="0.8" transform="translate({cx},{cy}) rotate({angle})"/>')
+    if label:
+        b.append(f'<text x="{cx}" y="{cy + size * 0.36:.1f}" font-family="DejaVu Sans" font-weight="bold" '
+                 f'font-size="{size}" text-anchor="middle" fill="{kSteelLight}">{label}</text>')
+
+
+def PoliceCar(p):
+    """A patrol saloon facing left, in a 190 x 58 box with the ground at y 52."""
+    out = []
+    out.append('<ellipse cx="96" cy="53" rx="92" ry="4" fill="#000000" opacity="0.45"/>')
+    out.append(f'<path d="M 6,42 L 8,31 Q 10,26 22,24 L 56,20 L 78,7 Q 84,4 94,4 L 134,4 Q 142,4 148,10 '
+               f'L 162,21 L 182,23 Q 188,25 188,33 L 188,44 Q 188,46 184,46 L 8,46 Q 6,46 6,42 Z" '
+               f'fill="url(#{p}body)" stroke="#1a1d22" stroke-width="1.2"/>')
+    # Windows: windscreen, two side windows, rear window.
+    out.append(f'<path d="M 62,20 L 80,9 Q 84,7 92,7 L 108,7 L 108,20 Z" fill="url(#{p}glass)"/>')
+    out.append(f'<path d="M 112,7 L 132,7 Q 140,7 145,12 L 154,20 L 112,20 Z" fill="url(#{p}glass)"/>')
+    out.append('<path d="M 108,7 L 112,7 L 112,20 L 108,20 Z" fill="#1a1d22"/>')
+    # The blue stripe and the lettering on the doors.
+    out.append('<path d="M 7,30 L 188,30 L 188,36 L 6,36 Z" fill="#1f4fb4"/>')
+    out.append('<text x="110" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="7.5" '
+               'text-anchor="middle" fill="#1f4fb4" letter-spacing="0.6">ПОЛИЦИЯ</text>')
+    out.append('<path d="M 110,21 L 110,45 M 60,21 L 58,45" stroke="#6b737e" stroke-width="0.8"/>')
+    # Head and tail lamps, the light bar on the roof.
+    out.append('<path d="M 7,28 L 16,27 L 16,31 L 7,31 Z" fill="#fff3c8"/>')
+    out.append('<path d="M 181,25 L 188,26 L 188,30 L 181,30 Z" fill="#d4231a"/>')
+    out.append('<rect x="96" y="-2" width="26" height="6" rx="2" fill="#1a1d22"/>')
+    out.append('<rect x="97" y="-1" width="11" height="4" rx="1.5" fill="#ff3b30"/>')
+    out.append('<rect x="110" y="-1" width="11" height="4" rx="1.5" fill="#3b7bff"/>')
+    out.append(f'<ellipse cx="102" cy="1" rx="12" ry="7" fill="url(#{p}redglow)"/>')
+    out.append(f'<ellipse cx="116" cy="1" rx="12" ry="7" fill="url(#{p}blueglow)"/>')
+    for cx in (38, 152):
+        out.append(f'<circle cx="{cx}" cy="45" r="11" fill="#15171b"/>')
+        out.append(f'<circle cx="{cx}" cy="45" r="6.5" fill="url(#{p}hub)"/>')
+        out.append(f'<circle cx="{cx}" cy="45" r="2" fill="#2a2e34"/>')
+    return '\n'.join(out)
+
+
+def PoliceCarDefs(p):
+    return '\n'.join([
+        LinearV(p + 'body', [(0, '#ffffff'), (0.6, '#dfe4ea'), (1, '#9aa3ad')]),
+        LinearV(p + 'glass', [(0, '#6d8fb0'), (1, '#1b2836')], x1=0, y1=0, x2=1, y2=1),
+        LinearV(p + 'hub', [(0, '#e6e9ee'), (1, '#6b737e')]),
+        Radial(p + 'redglow', [(0, '#ff3b30', 0.7), (1, '#ff3b30', 0.0)]),
+        Radial(p + 'blueglow', [(0, '#3b7bff', 0.7), (1, '#3b7bff', 0.0)]),
+    ])
+
+
+def Help():
+    """The keys of the race on a grey stone slab."""
+    w, h = 475, 326
+    svg = Svg(w, h)
+    svg.defs.append('<filter id="stone" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
+                    '<feTurbulence type="fractalNoise" baseFrequency="0.045" numOctaves="5" seed="11" result="n"/>'
+                    '<feDiffuseLighting in="n" surfaceScale="2.2" lighting-color="#8d9198" result="lit">'
+                    '<feDistantLight azimuth="235" elevation="58"/></feDiffuseLighting>'
+                    '<feComposite in="lit" in2="SourceGraphic" operator="in"/></filter>')
+    svg.defs.append('<filter id="grain" x="0" y="0" width="1" height="1">'
+                    '<feTurbulence type="turbulence" baseFrequency="0.6" numOctaves="2" seed="4"/>'
+                    '<feColorMatrix type="matrix" values="0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0.5 0"/>'
+                    '<feComposite in2="SourceGraphic" operator="in"/></filter>')
+    svg.defs.append(Radial('vignette', [(0, '#000000', 0.1), (0.7, '#000000', 0.35), (1, '#000000', 0.7)],
+                           cx=0.5, cy=0.45, r=0.75))
+    svg.defs.append(LinearV('keyrim', [(0, '#6b737e'), (1, '#1a1d22')]))
+    svg.defs.append(LinearV('keytop', [(0, '#4a515c'), (1, '#23272e')]))
+    svg.defs.append(PoliceCarDefs('pc'))
+    b = svg.body
+    b.append(f'<rect width="{w}" height="{h}" fill="#6a6e74" filter="url(#stone)"/>')
+    b.append(f'<rect width="{w}" height="{h}" fill="#000000" filter="url(#grain)" opacity="0.5"/>')
+    # Joints between the stone blocks.
+    for d in ('M 0,112 Q 120,106 236,114 T 475,108', 'M 236,114 L 232,200',
+              'M 0,236 Q 150,242 300,232 T 475,238', 'M 118,236 L 122,326', 'M 360,236 L 356,326',
+              'M 150,0 L 146,112', 'M 352,0 L 356,110', 'M 300,232 L 306,112'):
+        b.append(f'<path d="{d}" fill="none" stroke="#2a2c30" stroke-opacity="0.55" stroke-width="2"/>')
+        b.append(f'<path d="{d}" fill="none" stroke="#b8bcc2" stroke-opacity="0.25" stroke-width="1" '
+                 'transform="translate(1,1.5)"/>')
+    b.append(f'<rect width="{w}" height="{h}" fill="url(#vignette)"/>')
+    # Heading.
+    Slashes(svg, 70, 24, 20, 3)
+    Heading(svg, w / 2, 42, 'Клавиши управления', 22, spacing=0.5)
+    Slashes(svg, w - 70 - 14 - 6.6 - 4, 24, 20, 3)
+    b.append(f'<path d="M 130,52.5 L {w - 130},52.5" stroke="{kOrange}" stroke-width="2"/>')
+    # Arrow keys in their usual inverted T, each with its caption.
+    k, gap = 40, 5
+    ux, uy = 118, 76
+    KeyCap(svg, ux, uy, k, k, arrow='up')
+    KeyCap(svg, ux - k - gap, uy + k + gap, k, k, arrow='left')
+    KeyCap(svg, ux, uy + k + gap, k, k, arrow='down')
+    KeyCap(svg, ux + k + gap, uy + k + gap, k, k, arrow='right')
+    Caption(svg, ux + k + 8, uy + 24, 'вверх', 14, anchor='start')
+    Caption(svg, ux - k - gap - 8, uy + k + gap + 24, 'влево', 14, anchor='end')
+    Caption(svg, ux + 2 * k + gap + 8, uy + k + gap + 24, 'вправо', 14, anchor='start')
+    Caption(svg, ux + k / 2, uy + 2 * k + gap + 20, 'вниз', 14)
+    # Pause and leaving the race.
+    px = 290
+    KeyCap(svg, px, uy, k, k, label='P', size=18)
+    Caption(svg, px + k + 12, uy + 25, 'пауза', 14, anchor='start')
+    KeyCap(svg, px, uy + k + gap, k + 6, k, label='Esc', size=14)
+    Caption(svg, px + k + 18, uy + k + gap + 18, 'выход', 14, anchor='start')
+    Caption(svg, px + k + 18, uy + k + gap + 34, 'в главное меню', 14, anchor='start')
+    # The space bar fires in the third level.
+    sx, sy, sw = 38, 222, 200
+    KeyCap(svg, sx, sy, sw, 36)
+    b.append(f'<text x="{sx + sw / 2}" y="{sy + 21}" font-family="DejaVu Sans" font-size="11" '
+             f'letter-spacing="3" text-anchor="middle" fill="{kSteel}">ПРОБЕЛ</text>')
+    Caption(svg, sx + sw / 2, sy + 58, 'ПРОБЕЛ — огонь (3-й уровень)', 13, weight='bold', fill=kOrangeLight)
+    # The police car and its rule.
+    b.append('<g transform="translate(274,196) scale(0.95)">')
+    b.append(PoliceCar('pc'))
+    b.append('</g>')
+    Caption(svg, 364, 272, 'в 1-м уровне полицейская', 13, weight='bold', fill=kOrangeLight)
+    Caption(svg, 364, 289, 'машина отнимает вдвое', 13, weight='bold', fill=kOrangeLight)
+    Caption(svg, 364, 306, 'больше жизней', 13, weight='bold', fill=kOrangeLight)
+    b.append(f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{kInk}"/>')
+    return svg
+
+
 def Main():
     WriteButtons()
     WriteStripKeys()
     Write('Image1.svg', Skin())
+    Write('Image3.svg', NameCard())
+    Write('Image2.svg', Records())
+    Write('Image4.svg', About())
+    Write('Image5.svg', BottomStrip())
+    Write('Image7.svg', CloseCross())
+    Write('Image6.svg', Help())
 
 
 if __name__ == '__main__':
