@@ -300,6 +300,15 @@ def StripGradient(gid, top):
                    y1=-top, y2=kStripHeight - 1 - top, units='userSpaceOnUse')
 
 
+def StripGround(svg, top, width):
+    """The strip's gradient and its faint brushed rows, as seen from window row top."""
+    svg.defs.append(StripGradient('strip', top))
+    svg.body.append(f'<rect y="{-top}" width="{width}" height="{kStripHeight}" fill="url(#strip)"/>')
+    for y in range(3, kStripHeight - 3, 2):
+        svg.body.append(f'<path d="M 0,{y - top + 0.5} L {width},{y - top + 0.5}" stroke="#ffffff" '
+                        'stroke-opacity="0.06"/>')
+
+
 kStripKeys = [('BBut3', 'bar', 505), ('BBut2', 'square', 524), ('BBut1', 'cross', 542)]
 kStripKeyTop = 9
 
@@ -311,7 +320,6 @@ def StripKey(glyph, state):
     right by one pixel.
     """
     svg = Svg(14, 15)
-    svg.defs.append(StripGradient('strip', kStripKeyTop))
     if state == 'en':
         face = [(0, kOrangeLight), (0.5, kOrange), (1, kOrangeDeep)]
         ink = '#ffffff'
@@ -326,7 +334,7 @@ def StripKey(glyph, state):
         rim = '#1a1d22'
     svg.defs.append(LinearV('face', face))
     b = svg.body
-    b.append('<rect width="14" height="15" fill="url(#strip)"/>')
+    StripGround(svg, kStripKeyTop, 14)
     b.append(f'<rect x="0.5" y="0.5" width="13" height="14" rx="2.5" fill="url(#face)" '
              f'stroke="{rim}" stroke-width="1"/>')
     if state != 'down':
@@ -385,7 +393,6 @@ def Skin():
     svg.defs.append(LinearV('logo', [(0, kOrangeLight), (0.55, kOrange), (1, kOrangeDeep)]))
     svg.defs.append(LinearV('plate', [(0, '#000000', 0.55), (1, '#000000', 0.7)]))
     svg.defs.append(LinearV('floor', [(0, '#000000', 0.0), (1, '#000000', 0.65)]))
-    svg.defs.append(StripGradient('strip', 0))
     svg.defs.append(LinearV('edge', [(0, kSteelLight), (1, kSteelDark)]))
     b = svg.body
     # Motion streaks behind the faded bike.
@@ -414,9 +421,7 @@ def Skin():
              'stroke-opacity="0.5" stroke-width="1"/>')
     # Title strip: brushed steel, the emblem and the name; the right end stays
     # plain for the three small keys.
-    b.append(f'<rect width="{w}" height="{kStripHeight}" fill="url(#strip)"/>')
-    for y in range(3, kStripHeight - 3, 2):
-        b.append(f'<path d="M 0,{y + 0.5} L 500,{y + 0.5}" stroke="#ffffff" stroke-opacity="0.06"/>')
+    StripGround(svg, 0, w)
     b.append(f'<path d="M 0,{kStripHeight - 0.5} L {w},{kStripHeight - 0.5}" stroke="{kInk}"/>')
     b.append(f'<path d="M 0,{kStripHeight + 0.5} L {w},{kStripHeight + 0.5}" stroke="{kOrange}" '
              'stroke-opacity="0.75"/>')
@@ -428,8 +433,9 @@ def Skin():
              'letter-spacing="2" fill="#ffffff" fill-opacity="0.7">ТРАССА</text>')
     b.append(f'<text x="38" y="19.5" font-family="DejaVu Sans" font-weight="bold" font-size="14" '
              f'letter-spacing="2" fill="{kGun}">ТРАССА</text>')
-    b.append(f'<text x="124" y="19" font-family="DejaVu Sans" font-size="11" fill="{kSteelDark}">'
-             '· мотогонки в трёх уровнях</text>')
+    for dy, fill, opacity in ((1, '#ffffff', 0.55), (0, kGunLight, 1)):
+        b.append(f'<text x="126" y="{19 + dy}" font-family="DejaVu Sans" font-size="11" fill="{fill}" '
+                 f'fill-opacity="{opacity}">· мотогонки в трёх уровнях</text>')
     # Window edge: a dark outline with a thin steel bevel inside it.
     b.append(f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{kInk}"/>')
     b.append(f'<path d="M 1.5,{kStripHeight + 1} L 1.5,{h - 1.5} L {w - 1.5},{h - 1.5} '
@@ -500,8 +506,7 @@ def NameCard():
              f'stroke="{kOrange}" stroke-width="1"/>')
     b.append(f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" fill="#ffffff"/>')
     # A quiet hint and a chequered band between the field and the buttons.
-    Caption(svg, w / 2, 118, 'это имя попадёт', 11, fill='#c9d8ee')
-    Caption(svg, w / 2, 132, 'в таблицу результатов', 11, fill='#c9d8ee')
+    Caption(svg, w / 2, 130, 'удачи на трассе!', 12, fill='#c9d8ee')
     for row in range(2):
         for col in range(20):
             if (row + col) % 2 == 0:
@@ -677,7 +682,7 @@ def Help():
     svg = Svg(w, h)
     svg.defs.append('<filter id="stone" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
                     '<feTurbulence type="fractalNoise" baseFrequency="0.045" numOctaves="5" seed="11" result="n"/>'
-                    '<feDiffuseLighting in="n" surfaceScale="2.2" lighting-color="#8d9198" result="lit">'
+                    '<feDiffuseLighting in="n" surfaceScale="3.2" lighting-color="#8d9198" result="lit">'
                     '<feDistantLight azimuth="235" elevation="58"/></feDiffuseLighting>'
                     '<feComposite in="lit" in2="SourceGraphic" operator="in"/></filter>')
     svg.defs.append('<filter id="grain" x="0" y="0" width="1" height="1">'
@@ -701,9 +706,9 @@ def Help():
                  'transform="translate(1,1.5)"/>')
     b.append(f'<rect width="{w}" height="{h}" fill="url(#vignette)"/>')
     # Heading.
-    Slashes(svg, 70, 24, 20, 3)
+    Slashes(svg, 56, 24, 20, 3)
     Heading(svg, w / 2, 42, 'Клавиши управления', 22, spacing=0.5)
-    Slashes(svg, w - 70 - 14 - 6.6 - 4, 24, 20, 3)
+    Slashes(svg, w - 56 - 14 - 6.6 - 4, 24, 20, 3)
     b.append(f'<path d="M 130,52.5 L {w - 130},52.5" stroke="{kOrange}" stroke-width="2"/>')
     # Arrow keys in their usual inverted T, each with its caption.
     k, gap = 40, 5
