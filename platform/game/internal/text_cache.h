@@ -1,0 +1,39 @@
+#pragma once
+// Rendered texts, kept as runs of ink pixels so a text that does not change
+// (the HUD's labels, every frame) is rendered by the font engine only once.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/fonts/fonts.h"
+
+namespace trassa::game::internal {
+
+struct TextMask {
+  struct Run {
+    std::uint16_t x;
+    std::uint16_t length;
+  };
+  int width = 0;   // the text's line box
+  int height = 0;
+  std::vector<Run> runs;
+  std::vector<std::uint32_t> rowStart;  // height + 1 offsets into runs
+};
+
+class TextCache {
+ public:
+  // The mask of `utf8` in `font`; the reference stays valid until the next call.
+  const TextMask& Get(const fonts::FontSpec& font, std::string_view utf8);
+  std::size_t Size() const { return masks_.size(); }
+
+  // Past this many texts the cache starts over (a changing text, such as the
+  // race clock, makes a new entry each frame).
+  static constexpr std::size_t kMaxEntries = 256;
+
+ private:
+  std::unordered_map<std::string, TextMask> masks_;
+};
+
+}  // namespace trassa::game::internal

@@ -1,0 +1,115 @@
+#pragma once
+// The program entry and message loop of a full-screen level window.  A level
+// derives its form from LevelForm, which holds the game components under the
+// names the level code uses, and overrides the handlers it needs.  The host
+// runs every handler through the runtime's error handling: an error ends that
+// handler and is shown in the error box.
+//
+// Order: FormCreate (before the window is shown; the window opens even when it
+// fails) -> window shown -> display set up -> DXDrawInitialize -> frames from
+// the idle pass while the timer is enabled and the window active, with
+// FormKeyPress for each typed character between frames -> the end of the loop
+// (after Close() or Terminate()) -> display torn down -> DXDrawFinalize.
+#include <deque>
+#include <optional>
+
+#include "platform/game/clock.h"
+#include "platform/game/display.h"
+#include "platform/game/image_list.h"
+#include "platform/game/input.h"
+#include "platform/game/sprite_engine.h"
+#include "platform/game/timer.h"
+
+namespace trassa::game {
+
+struct LevelOptions {
+  TDXDraw::Mode displayMode = TDXDraw::Mode::kHeadless;
+  Clock* clock = nullptr;  // nullptr: the machine's clock
+};
+
+class LevelForm {
+ public:
+  explicit LevelForm(const LevelOptions& options = {});
+  virtual ~LevelForm();
+  LevelForm(const LevelForm&) = delete;
+  LevelForm& operator=(const LevelForm&) = delete;
+
+  TDXDraw DXDraw;
+  TDXImageList DXImageList1;  // bound to DXDraw
+  TDXSpriteEngine DXSpriteEngine;
+  TDXTimer DXTimer;  // OnTimer runs DXTimerTimer
+  TDXInput DXInput;
+
+  virtual void FormCreate() {}
+  virtual void DXDrawInitialize() {}
+  virtual void DXDrawFinalize() {}
+  virtual void DXTimerTimer(int /*lagCount*/) {}
+  // One typed character as a Windows-1251 byte (Esc 27, Backspace 8, Enter 13,
+  // Ctrl+letter 1..26).
+  virtual void FormKeyPress(char& /*key*/) {}
+  // Runs inside Close(); an error raised here abandons the close.
+  virtual void FormClose() {}
+
+  // The window's close operation: runs FormClose; unless that ends with an
+  // error the window closes and the loop ends after the running handler,
+  // without another frame.  The caller's handler goes on to its end.
+  void Close();
+  // The application's terminate request: the loop ends after the messages
+  // already queued, without another frame; FormClose does not run.
+  void Terminate() { terminated_ = true; }
+
+  bool Closed() const { return closed_; }
+  bool Terminated() const { return terminated_; }
+
+ private:
+  bool closed_ = false;
+  bool terminated_ = false;
+};
+
+// Drives a level form; RunLevelProgram pumps it from the window's events,
+// tests push characters and close requests and step it by hand.
+class LevelHost {
+ public:
+  explicit LevelHost(LevelForm& form);
+  ~LevelHost();  // tears the display down when Finish() has not run
+  LevelHost(const LevelHost&) = delete;
+  LevelHost& operator=(const LevelHost&) = delete;
+
+  // FormCreate, window shown, display set up, DXDrawInitialize.  Returns
+  // false when no window could be opened at all (the loop has then ended).
+  bool Start();
+
+  // Queued messages, handled in order at the start of the next Step().
+  void PushChar(char key);
+  void PushCloseRequest();
+  void SetActive(bool active);
+  bool Active() const { return active_; }
+
+  // One pass of the loop: every queued message, then, unless the loop has
+  // ended, the idle pass (a timer tick when due).  Returns Running().
+  bool Step();
+  bool Running() const;
+
+  // Ends the loop's life: tears the display down (DXDrawFinalize).
+  void Finish();
+
+ private:
+  struct Message {
+    enum class Kind { kChar, kClose } kind;
+    char key = 0;
+  };
+  void Handle(const Message& message);
+
+  LevelForm& form_;
+  std::deque<Message> queue_;
+  bool started_ = false;
+  bool finished_ = false;
+  bool windowFailed_ = false;
+  bool active_ = true;
+};
+
+// The program entry of a level: window, display and the message loop until
+// the level ends.  Returns the process exit code.
+int RunLevelProgram(LevelForm& form);
+
+}  // namespace trassa::game

@@ -1,0 +1,56 @@
+#include "platform/game/timer.h"
+
+#include <algorithm>
+
+#include "platform/game/random.h"
+
+namespace trassa::game {
+
+TDXTimer::TDXTimer(Clock& clock) : clock_(&clock) {}
+
+void TDXTimer::Restart(std::int64_t nowMicros) {
+  windowStartMs_ = nowMicros / 1000;
+  lastTickMs_ = windowStartMs_;
+  dueMicros_ = nowMicros;
+}
+
+void TDXTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled_) Restart(clock_->NowMicros());
+}
+
+std::int64_t TDXTimer::MicrosUntilDue() {
+  return std::max<std::int64_t>(0, dueMicros_ - clock_->NowMicros());
+}
+
+bool TDXTimer::Idle(bool applicationActive) {
+  const bool running = applicationActive || !ActiveOnly;
+  const bool resumed = running && !wasActive_;
+  wasActive_ = running;
+  if (!enabled_ || !running) return false;
+  const std::int64_t now = clock_->NowMicros();
+  if (resumed) Restart(now);
+  if (now < dueMicros_) return false;
+
+  // One deadline a tick: on time, the next one follows a period later; more
+  // than a period late, a full period from now, so a stall never turns into
+  // a burst of ticks.
+  dueMicros_ += kMinTickMicros;
+  if (dueMicros_ <= now) dueMicros_ = now + kMinTickMicros;
+
+  const std::int64_t nowMs = now / 1000;
+  ++tickCount_;
+  const std::int64_t elapsedMs = nowMs - windowStartMs_;
+  if (elapsedMs >= 1000) {
+    frameRate_ = RoundHalfEven(static_cast<double>(tickCount_) * 1000.0 / static_cast<double>(elapsedMs));
+    tickCount_ = 0;
+    windowStartMs_ = nowMs;
+  }
+  const int lagCount = static_cast<int>(std::max<std::int64_t>(1, nowMs - lastTickMs_));
+  lastTickMs_ = nowMs;
+  if (OnTimer) OnTimer(lagCount);
+  return true;
+}
+
+}  // namespace trassa::game
