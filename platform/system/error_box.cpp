@@ -1,0 +1,71 @@
+#include "platform/system/error_box.h"
+
+#include <SDL.h>
+
+#include <errno.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace trassa::sys {
+namespace {
+
+ErrorBoxHook& Hook() {
+  static ErrorBoxHook hook;
+  return hook;
+}
+
+SDL_Window*& BoxWindow() {
+  static SDL_Window* window = nullptr;
+  return window;
+}
+
+bool DisplayAvailable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return false;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    const char* current = SDL_GetCurrentVideoDriver();
+    return current != nullptr && std::strcmp(current, "dummy") != 0 &&
+           std::strcmp(current, "offscreen") != 0;
+  }
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+std::string Title() {
+  // The program's own name, as the runtime titled its box with the
+  // application's title.
+  const char* name = ::program_invocation_short_name;
+  return name != nullptr && *name != '\0' ? name : "Error";
+}
+
+}  // namespace
+
+void ShowErrorBox(std::string_view utf8Message) {
+  std::string message(utf8Message);
+  if (Hook()) {
+    // Copy first: the hook may replace itself.
+    ErrorBoxHook hook = Hook();
+    hook(message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  if (DisplayAvailable()) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title().c_str(), message.c_str(),
+                             BoxWindow());
+  }
+}
+
+void SetErrorBoxHook(ErrorBoxHook hook) { Hook() = std::move(hook); }
+
+void SetErrorBoxWindow(SDL_Window* window) { BoxWindow() = window; }
+
+ErrorBoxCapture::ErrorBoxCapture() {
+  SetErrorBoxHook([this](const std::string& message) { messages_.push_back(message); });
+}
+
+ErrorBoxCapture::~ErrorBoxCapture() { SetErrorBoxHook(nullptr); }
+
+}  // namespace trassa::sys

@@ -1,0 +1,41 @@
+// The runtime's standard error box.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+
+namespace trassa::sys {
+
+// Shows the message: always on stderr, and in a modal message box when a
+// display is available (not under SDL's dummy video driver). Blocks until
+// the box is dismissed. With a hook set, the hook gets the message instead
+// and nothing is shown or printed.
+void ShowErrorBox(std::string_view utf8Message);
+
+using ErrorBoxHook = std::function<void(const std::string& utf8Message)>;
+// An empty hook restores the real box.
+void SetErrorBoxHook(ErrorBoxHook hook);
+
+// The window the box belongs to (kept in front of a full-screen display).
+// Platform code only; nullptr detaches.
+void SetErrorBoxWindow(SDL_Window* window);
+
+// Test helper: captures every message shown while it lives.
+class ErrorBoxCapture {
+ public:
+  ErrorBoxCapture();
+  ~ErrorBoxCapture();
+  ErrorBoxCapture(const ErrorBoxCapture&) = delete;
+  ErrorBoxCapture& operator=(const ErrorBoxCapture&) = delete;
+
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+};
+
+}  // namespace trassa::sys

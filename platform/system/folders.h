@@ -1,0 +1,20 @@
+// The system folder and the current folder.
+#pragma once
+
+#include <string>
+
+namespace trassa::sys {
+
+// The per-user system folder: $XDG_DATA_HOME/trassa, or
+// $HOME/.local/share/trassa when XDG_DATA_HOME is unset or not absolute.
+// It and its "Temp" subfolder are created with mode 0700 when missing, and
+// made private again when they exist with wider permissions, so no other
+// account can plant a program there. No trailing separator. Programs append
+// their own literals ("\\Temp\\buft.dat", "/Temp/Level_2.exe"). Raises
+// RunError when the folder exists but belongs to another account.
+std::string WindowsDir();
+
+// The process's current folder, of any length, without trailing separator.
+std::string CurrentDir();
+
+}  // namespace trassa::sys

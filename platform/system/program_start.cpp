@@ -1,0 +1,171 @@
+#include "platform/system/program_start.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/system/paths.h"
+
+extern char** environ;
+
+namespace trassa::sys {
+namespace {
+
+StartHook& ProgramHook() {
+  static StartHook hook;
+  return hook;
+}
+
+MailLinkHook& MailHook() {
+  static MailLinkHook hook;
+  return hook;
+}
+
+// Children we started and have not reaped yet. Only these are ever waited
+// for, so code elsewhere that forks and waits for its own children is not
+// disturbed. Slots are touched from the SIGCHLD handler, hence atomics.
+constexpr std::size_t kSlots = 64;
+std::array<std::atomic<pid_t>, kSlots> children{};
+struct sigaction previousAction {};
+std::atomic<bool> handlerInstalled{false};
+
+void ReapChildren() {
+  for (auto& slot : children) {
+    const pid_t pid = slot.load();
+    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == pid) slot.store(0);
+  }
+}
+
+void OnChildEnded(int signal, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  ReapChildren();
+  errno = savedErrno;
+  if ((previousAction.sa_flags & SA_SIGINFO) != 0 && previousAction.sa_sigaction != nullptr) {
+    previousAction.sa_sigaction(signal, info, context);
+  } else if (previousAction.sa_handler != SIG_DFL && previousAction.sa_handler != SIG_IGN &&
+             previousAction.sa_handler != nullptr) {
+    previousAction.sa_handler(signal);
+  }
+}
+
+void InstallReaper() {
+  if (handlerInstalled.exchange(true)) return;
+  struct sigaction current {};
+  ::sigaction(SIGCHLD, nullptr, &current);
+  // Children are reaped by the system already when SIGCHLD is ignored.
+  if (current.sa_handler == SIG_IGN && (current.sa_flags & SA_SIGINFO) == 0) return;
+  struct sigaction action {};
+  action.sa_sigaction = &OnChildEnded;
+  action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGCHLD, &action, &previousAction);
+}
+
+void Remember(pid_t pid) {
+  for (auto& slot : children) {
+    pid_t expected = 0;
+    if (slot.compare_exchange_strong(expected, pid)) return;
+  }
+  // More than kSlots live children: this one is reaped when the game ends.
+}
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool EndsWithExe(std::string_view path) {
+  if (path.size() < 4) return false;
+  const std::string_view tail = path.substr(path.size() - 4);
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return tail[0] == '.' && lower(tail[1]) == 'e' && lower(tail[2]) == 'x' && lower(tail[3]) == 'e';
+}
+
+// Starts `file` with `args` (args[0] included); the result is not reported.
+void Spawn(const std::string& file, std::vector<std::string> args) {
+  InstallReaper();
+  ReapChildren();
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return;
+  // The child starts with no blocked signals and default dispositions,
+  // whatever the game set up for itself.
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, file.c_str(), nullptr, &attributes, argv.data(), environ) == 0) Remember(pid);
+  posix_spawnattr_destroy(&attributes);
+}
+
+std::string FindInPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  const std::string list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t pos = 0;
+  while (pos <= list.size()) {
+    const std::size_t end = std::min(list.find(':', pos), list.size());
+    const std::string folder = list.substr(pos, end - pos);
+    pos = end + 1;
+    if (folder.empty()) continue;
+    const std::string candidate = folder + "/" + program;
+    if (IsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ProgramPath(std::string_view path) {
+  const std::string resolved = ResolvePath(path);
+  if (!IsFile(resolved) && EndsWithExe(path)) {
+    const std::string bare = ResolvePath(path.substr(0, path.size() - 4));
+    if (IsFile(bare)) return bare;
+  }
+  return resolved;
+}
+
+void StartProgram(std::string_view path) {
+  const std::string program = ProgramPath(path);
+  if (ProgramHook()) {
+    StartHook hook = ProgramHook();
+    hook(program);
+    return;
+  }
+  // A bare name is started from the current folder, as the shell did; it
+  // is never looked up in PATH.
+  Spawn(program, {program});
+}
+
+void OpenMailLink(std::string_view link) {
+  const std::string text(link);
+  if (MailHook()) {
+    MailLinkHook hook = MailHook();
+    hook(text);
+    return;
+  }
+  const std::string opener = FindInPath("xdg-open");
+  if (opener.empty()) return;
+  Spawn(opener, {opener, text});
+}
+
+void SetStartHook(StartHook hook) { ProgramHook() = std::move(hook); }
+
+void SetMailLinkHook(MailLinkHook hook) { MailHook() = std::move(hook); }
+
+}  // namespace trassa::sys

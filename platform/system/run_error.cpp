@@ -1,0 +1,60 @@
+#include "platform/system/run_error.h"
+
+#include <cerrno>
+#include <exception>
+
+#include "platform/system/code_page.h"
+#include "platform/system/error_box.h"
+
+namespace trassa::sys {
+
+RunError::RunError(const std::string& message, int errnoValue)
+    : std::runtime_error(message), errno_(errnoValue) {}
+
+std::string IoErrorMessage(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return "File not found";
+    case ENOTDIR:
+      return "Path not found";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case ETXTBSY:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+      return "File access denied";
+    case ENAMETOOLONG:
+    case EINVAL:
+      return "Invalid filename";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "Disk full";
+    case EIO:
+      return "I/O error";
+    default:
+      return "I/O error " + std::to_string(errnoValue);
+  }
+}
+
+void RaiseIoError(int errnoValue) { throw RunError(IoErrorMessage(errnoValue), errnoValue); }
+
+bool RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    // Messages are in the code page; the box speaks UTF-8.
+    ShowErrorBox(Cp1251ToUtf8(error.what()));
+  } catch (...) {
+    ShowErrorBox("Unknown error");
+  }
+  return false;
+}
+
+}  // namespace trassa::sys

@@ -1,0 +1,37 @@
+// The runtime's error: what a failing file operation or number conversion
+// raises, and the helper that runs an event handler the way the runtime did.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace trassa::sys {
+
+// what() is the runtime's message, in the game's 8-bit code page
+// (Windows-1251), e.g. "File not found" or "'12a' is not a valid integer
+// value". Errno() is the system error behind a file failure, 0 otherwise.
+class RunError : public std::runtime_error {
+ public:
+  explicit RunError(const std::string& message, int errnoValue = 0);
+  int Errno() const { return errno_; }
+
+ private:
+  int errno_;
+};
+
+// The runtime's message for a system error number: ENOENT "File not found",
+// EACCES/EPERM/EBUSY/ETXTBSY/EROFS/EISDIR "File access denied",
+// ENOSPC/EDQUOT/EFBIG "Disk full", EIO "I/O error", and so on.
+std::string IoErrorMessage(int errnoValue);
+
+// A RunError carrying IoErrorMessage(errnoValue).
+[[noreturn]] void RaiseIoError(int errnoValue);
+
+// Runs one event handler. An exception ends it at the step that raised;
+// its message goes to the error box (ShowErrorBox, converted to UTF-8) and
+// whatever the handler did before stays done. Returns true when the handler
+// ran to its end.
+bool RunHandler(const std::function<void()>& handler);
+
+}  // namespace trassa::sys
