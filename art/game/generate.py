@@ -125,6 +125,11 @@ class SportBike:
         parts = []
         # Swingarm and chain guard behind the rear wheel's hub.
         parts.append(SportBike.Wheel(p, rx, ry, False))
+        # Sprocket and chain run from the rear hub to the gearbox.
+        parts.append(f'<circle cx="{rx}" cy="{ry}" r="15" fill="#3a3f47" stroke="#15171b" stroke-width="2" '
+                     'stroke-dasharray="2.5 1.5"/>')
+        parts.append(f'<path d="M {rx},{ry - 15} L 196,152 M {rx},{ry + 15} L 198,170" stroke="#8d96a1" '
+                     'stroke-width="2.5" stroke-dasharray="3 1.5"/>')
         parts.append(f'<path d="M 172,146 L 178,160 L {rx + 4},{ry + 6} L {rx - 2},{ry - 6} Z" '
                      f'fill="url(#{p}chrome)" stroke="#2a2e34" stroke-width="1"/>')
         # Engine and frame.
