@@ -403,7 +403,7 @@ def Skin():
     # Motion streaks behind the faded bike.
     SpeedLines(svg, 0, 250, range(210, 400, 11), kSteel, 0.07)
     SpeedLines(svg, 0, 180, range(236, 380, 23), kOrange, 0.10)
-    b.append('<g opacity="0.30" filter="url(#fade)" transform="translate(12,128) scale(1.34)">')
+    b.append('<g opacity="0.24" filter="url(#fade)" transform="translate(4,146) scale(1.38)">')
     b.append(SportBike.Draw('bk'))
     b.append('</g>')
     b.append(f'<rect y="{h - 120}" width="{w}" height="120" fill="url(#floor)"/>')
