@@ -73,9 +73,26 @@ def _Stop(st):
     return f'<stop offset="{st[0]}" stop-color="{st[1]}"/>'
 
 
+# With --check nothing is written: the script lists the committed sources that
+# differ from what it would write and fails if there are any.
+kCheckOnly = False
+kStale = []
+
+
 def Write(name, svg):
-    with open(os.path.join(HERE, name), 'w', encoding='utf-8') as f:
-        f.write(svg.Text())
+    path = os.path.join(HERE, name)
+    text = svg.Text()
+    if kCheckOnly:
+        try:
+            with open(path, encoding='utf-8') as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            kStale.append(name)
+        return
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
 
 
 # ---------------------------------------------------------------------------
@@ -763,4 +780,9 @@ def Main():
 
 
 if __name__ == '__main__':
+    import sys
+    kCheckOnly = '--check' in sys.argv[1:]
     Main()
+    if kStale:
+        print('stale launcher sources: ' + ', '.join(kStale))
+        sys.exit(1)
