@@ -7,7 +7,8 @@
 #include <string>
 
 #include "platform/game/image_list.h"
-#include "platform/game/internal/system_bridge.h"
+#include "platform/system/error_box.h"
+#include "platform/system/run_error.h"
 #include "platform/game/internal/text_cache.h"
 
 namespace trassa::game {
@@ -25,6 +26,7 @@ struct TDXDraw::Window {
     renderer = nullptr;
   }
   ~Window() {
+    if (window != nullptr) sys::SetErrorBoxWindow(nullptr);
     DestroyRenderer();
     if (window != nullptr) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -67,7 +69,7 @@ bool TDXDraw::OpenWindow() {
   auto window = std::make_unique<Window>();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      internal::ShowErrorBox(ModeError());
+      sys::ShowErrorBox(ModeError());
       return false;
     }
     window->videoStarted = true;
@@ -76,9 +78,11 @@ bool TDXDraw::OpenWindow() {
                                     kScreenHeight,
                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (window->window == nullptr) {
-    internal::ShowErrorBox(ModeError());
+    sys::ShowErrorBox(ModeError());
     return false;
   }
+  // Error boxes belong to the level window, so they show over the full screen.
+  sys::SetErrorBoxWindow(window->window);
   window_ = std::move(window);
   return true;
 }
@@ -91,7 +95,7 @@ bool TDXDraw::Initialize() {
     SDL_RaiseWindow(window_->window);
     if (!window_->CreateRenderer()) {
       window_->DestroyRenderer();
-      internal::ShowErrorBox(ModeError());
+      sys::ShowErrorBox(ModeError());
       return false;
     }
   }

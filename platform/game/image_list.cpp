@@ -5,7 +5,8 @@
 
 #include "platform/codec/picture.h"
 #include "platform/game/display.h"
-#include "platform/game/internal/system_bridge.h"
+#include "platform/system/error_box.h"
+#include "platform/system/run_error.h"
 
 namespace trassa::game {
 
@@ -152,7 +153,7 @@ TPictureCollectionItem& TDXImageList::Add() {
 TPictureCollectionItem& TDXImageList::Find(std::string_view name) {
   for (auto& item : items_)
     if (item->Name == name) return *item;
-  internal::RaiseRunError("Image '" + std::string(name) + "' not found");
+  throw sys::RunError("Image '" + std::string(name) + "' not found");
 }
 
 void TDXImageList::Convert() {

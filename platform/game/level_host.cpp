@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "platform/game/internal/key_codes.h"
-#include "platform/game/internal/system_bridge.h"
+#include "platform/system/error_box.h"
+#include "platform/system/run_error.h"
 
 namespace trassa::game {
 
@@ -15,16 +16,16 @@ LevelForm::LevelForm(const LevelOptions& options)
       DXImageList1(&DXDraw),
       DXSpriteEngine(&DXDraw),
       DXTimer(options.clock != nullptr ? *options.clock : SteadyClock()) {
-  DXDraw.OnInitialize = [this] { internal::RunHandler([this] { DXDrawInitialize(); }); };
-  DXDraw.OnFinalize = [this] { internal::RunHandler([this] { DXDrawFinalize(); }); };
-  DXTimer.OnTimer = [this](int lagCount) { internal::RunHandler([this, lagCount] { DXTimerTimer(lagCount); }); };
+  DXDraw.OnInitialize = [this] { sys::RunHandler([this] { DXDrawInitialize(); }); };
+  DXDraw.OnFinalize = [this] { sys::RunHandler([this] { DXDrawFinalize(); }); };
+  DXTimer.OnTimer = [this](int lagCount) { sys::RunHandler([this, lagCount] { DXTimerTimer(lagCount); }); };
 }
 
 LevelForm::~LevelForm() = default;
 
 void LevelForm::Close() {
   if (closed_) return;
-  if (internal::RunHandler([this] { FormClose(); })) closed_ = true;
+  if (sys::RunHandler([this] { FormClose(); })) closed_ = true;
 }
 
 LevelHost::LevelHost(LevelForm& form) : form_(form) {}
@@ -36,7 +37,7 @@ LevelHost::~LevelHost() {
 bool LevelHost::Start() {
   if (started_) return !windowFailed_;
   started_ = true;
-  internal::RunHandler([this] { form_.FormCreate(); });
+  sys::RunHandler([this] { form_.FormCreate(); });
   if (!form_.DXDraw.OpenWindow()) {
     windowFailed_ = true;
     return false;
@@ -63,7 +64,7 @@ void LevelHost::Handle(const Message& message) {
   switch (message.kind) {
     case Message::Kind::kChar: {
       char key = message.key;
-      internal::RunHandler([this, &key] { form_.FormKeyPress(key); });
+      sys::RunHandler([this, &key] { form_.FormKeyPress(key); });
       break;
     }
     case Message::Kind::kClose:

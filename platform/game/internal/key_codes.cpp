@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/game/internal/system_bridge.h"
+#include "platform/system/code_page.h"
 
 namespace trassa::game::internal {
 
@@ -73,7 +73,7 @@ std::string CharsFromText(std::string_view utf8) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
     length = std::min(length, utf8.size() - i);
-    if (auto bytes = Utf8ToCp1251(utf8.substr(i, length))) out += *bytes;
+    if (auto bytes = sys::Utf8ToCp1251(utf8.substr(i, length))) out += *bytes;
     i += length;
   }
   return out;
