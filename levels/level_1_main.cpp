@@ -1,0 +1,6 @@
+// The race program of level 1.
+#include "levels/level_program.h"
+
+TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
+
+int main() { return trassa::levels::RunLevel(trassa::levels::Level1Config(), art_embed_level_1_Files()); }

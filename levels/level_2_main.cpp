@@ -1,0 +1,6 @@
+// The race program of level 2.
+#include "levels/level_program.h"
+
+TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
+
+int main() { return trassa::levels::RunLevel(trassa::levels::Level2Config(), art_embed_level_2_Files()); }

@@ -1,0 +1,6 @@
+// The race program of level 3.
+#include "levels/level_program.h"
+
+TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
+
+int main() { return trassa::levels::RunLevel(trassa::levels::Level3Config(), art_embed_level_3_Files()); }

@@ -1,0 +1,159 @@
+#pragma once
+// Everything that differs between the three race programs, as data.  The race
+// code reads these tables and never asks which level it is; the few steps that
+// really differ in shape (the obstacle's move, the contact handling) are
+// functions named by the table.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/game/color.h"
+
+namespace trassa::game {
+class TImageSprite;
+}
+
+namespace trassa::levels {
+
+class TForm1;
+class TCar;
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+// One item of the level's picture list.
+struct PictureSpec {
+  std::string_view name;  // the item name the sprites look up ("Moto")
+  std::string_view file;  // the embedded picture ("Moto.png")
+  int width = 0;          // the whole picture, pixels (the art is made to it)
+  int height = 0;
+  int patternWidth = 0;   // 0: one pattern spans the picture in that direction
+  int patternHeight = 0;
+  bool transparent = false;
+  game::TColor transparentColor;
+};
+
+enum class SpriteKind { Finish1, Fire, Bang, Bang2, Moto, Most, Car, Road, BackFon, Sky };
+
+inline constexpr int kNoRandom = -1;
+
+// One sprite of the level, created in table order (which is also the move
+// order, and the reverse of the initial drawing order).
+struct SpriteSpec {
+  SpriteKind kind;
+  std::string_view picture;
+  int x = 0;
+  int y = 0;
+  // Y := y + random 0..span when set; with minusOwnHeight the span is
+  // randomUpTo minus the sprite's own height.
+  int randomUpTo = kNoRandom;
+  bool randomMinusOwnHeight = false;
+  bool visible = true;
+  bool looped = false;
+};
+
+// One row of the throttle's pushes: while the throttle is held, on frames
+// whose counter is a multiple of TickBase - modulusOffset (and the flags
+// hold), the target's X falls by ScrollStep (or by 1).
+struct PushRow {
+  int modulusOffset = 0;
+  bool needsFinished = false;
+  bool needsFastTier = false;
+  SpriteKind target = SpriteKind::Road;
+  bool byScrollStep = true;
+};
+
+// The Y at which an obstacle comes back in: yBase + random 0..ySpan.
+struct ObstacleRespawn {
+  int yBase = 0;
+  int ySpan = 0;
+};
+
+struct ExplosionSpec {
+  int animCount = 0;
+  double speedOffset = 0.0;  // AnimSpeed := AnimBase - speedOffset
+  int dxFromMotoRight = 0;   // X := moto X + moto Width + dxFromMotoRight
+  int dy = 0;                // Y := moto Y + dy
+  int hideAtRounded = 0;     // hidden once AnimPos rounds (half to even) to this
+};
+
+// The on-screen display: positions and the level's own rules for it.
+struct HudSpec {
+  Point fps;
+  Point lifeLabel{10, 435};
+  Point clockLabel;
+  Point distanceLabel{230, 435};
+  Point distanceValue{230, 450};
+  Point clockValue;
+  // Finished is set when DistanceLeft < 700 - (moto X + finishOffset).
+  int finishOffset = 0;
+  int clockTicksPerSecond = 0;
+  // The close test runs before the explosion end (else after it).
+  bool closeTestBeforeExplosionEnd = false;
+  bool fireHint = false;
+  bool pauseText = false;
+};
+
+// How a level removes its predecessor's program copy at start.
+enum class PreviousCopy {
+  None,
+  // Look for the bare name in the current folder, then in WindowsDir() +
+  // searchFolder; when found anywhere, open, close and delete the copy in
+  // TempDir.  Every failure is an error.
+  SearchThenDelete,
+  // Try to open the TempDir copy without an error; when it opens, close and
+  // delete it (those failures are errors).
+  TryOpenThenDelete,
+};
+
+// The literals of the hand-over, each joined directly to the Windows folder
+// (a level spells its separators its own way).
+struct HandOverSpec {
+  PreviousCopy previousCopy = PreviousCopy::None;
+  std::string_view previousCopyName;    // "level_1.exe"
+  std::string_view searchFolder;        // "\\Temp\\"
+  std::string_view previousCopyPath;    // "\\Temp\\level_1.exe"
+  bool readsHandOverFile = false;
+  std::string_view handOverFile;        // "/Temp/buft.dat" or "\\Temp\\buft.dat"
+  std::string_view nextProgram;         // started after the finish
+  bool nextProgramInWindowsDir = false; // else started by its bare name
+  bool releasePicturesOnClose = false;
+  std::string_view scoreFile;           // third level: the TempDir records pair
+  std::string_view nameFile;
+  std::string_view launcherFolderFile;  // "\\Temp\\curd.dat"
+};
+
+using ObstacleMoveFn = void (*)(TForm1& form, TCar& car, int moveCount);
+using ContactFn = void (*)(TForm1& form, game::TImageSprite& other);
+
+struct LevelConfig {
+  int number = 0;  // 1, 2 or 3; for messages only, never for decisions
+  std::span<const PictureSpec> pictures;
+  std::span<const SpriteSpec> sprites;
+  std::span<const PushRow> throttlePushes;
+  // First level: the throttle also spins the traffic car's wheels faster,
+  // AnimSpeed := AnimBase - throttleCarAnimOffset.
+  bool throttleSpinsCar = false;
+  double throttleCarAnimOffset = 0.0;
+  ObstacleMoveFn obstacleMove = nullptr;
+  ContactFn contact = nullptr;
+  // Where the traffic car or the barrier comes back in, after leaving the
+  // screen on the left or after a crash (not used by the pit).
+  ObstacleRespawn respawn;
+  // The car look whose crash costs double (-1: none).
+  int doubleCostAnimStart = -1;
+  bool newLookOnCrash = false;
+  bool crashResetsHitCount = false;
+  ExplosionSpec explosion;
+  // Third level: the banner drawn on every frame after the finish.
+  bool finishBanner = false;
+  HudSpec hud;
+  HandOverSpec handOver;
+};
+
+const LevelConfig& Level1Config();
+const LevelConfig& Level2Config();
+const LevelConfig& Level3Config();
+
+}  // namespace trassa::levels

@@ -1,0 +1,104 @@
+#pragma once
+// The level form: one full-screen window holding the display, the picture
+// list, the sprite engine, the game timer and the input, the race state and
+// the references to the level's sprites.  One class serves all three levels;
+// what differs is in the LevelConfig it is given.
+//
+// Where things live:
+//   race_state.h        the race state (RaceState)
+//   level_config.h/.cpp the three levels' tables (pictures, sprites, pushes,
+//                       explosion, HUD layout, hand-over literals)
+//   step_rule.h/.cpp    the step rule and the speed tiers
+//   start.cpp           construction (picture list), FormCreate (start values,
+//                       the predecessor's program copy, buft.dat),
+//                       DXDrawInitialize, DXDrawFinalize
+//   frame.cpp           DXTimerTimer: the frame in its order, the finish
+//                       steps, the game-over texts
+//   scenery.cpp         road, back layer and sky moves
+//   moto.cpp            the motorcycle's move
+//   obstacle.cpp        the obstacle's moves, crashes, explosion, game over
+//   hud.cpp             AllMove: on-screen display, metres, finish, clock
+//   commands.cpp        FormKeyPress: typed commands
+//   shooting.cpp        the projectile's move and contact
+//   close.cpp           FormClose: the hand-off to the next program
+//   level_program.cpp   the program entry shared by the three mains
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "levels/level_config.h"
+#include "levels/race_state.h"
+#include "levels/sprites.h"
+#include "platform/embed/embedded_file.h"
+#include "platform/game/level_host.h"
+#include "platform/game/random.h"
+
+namespace trassa::levels {
+
+struct FormOptions {
+  game::LevelOptions level;
+  // The level's pictures by file name ("Moto.png"); items whose file is not
+  // there stay empty (tests load pictures of their own).
+  std::span<const EmbeddedFile> pictures;
+  // A fixed seed instead of the clock (tests).
+  std::optional<std::uint32_t> seed;
+};
+
+class TForm1 : public game::LevelForm {
+ public:
+  explicit TForm1(const LevelConfig& config, const FormOptions& options = {});
+  ~TForm1() override;
+
+  void FormCreate() override;
+  void DXDrawInitialize() override;
+  void DXDrawFinalize() override;
+  void DXTimerTimer(int lagCount) override;
+  void FormKeyPress(char& key) override;
+  void FormClose() override;
+  // The on-screen display and the race's book, once a frame after the draw.
+  void AllMove();
+
+  // The frame rate the speed tiers see: the timer's, unless a test set one.
+  int FrameRate() const;
+  std::optional<int> frameRateOverride;
+
+  // Ends the race: the texts go on this frame, and the timer stops.
+  void GameOver();
+
+  const LevelConfig& config;
+  RaceState state;
+  game::TRandom random;
+
+  // The level's one instance of each sprite class (null where the level has
+  // no such sprite); set by DXDrawInitialize, valid until the process ends.
+  TFinish1* finish1 = nullptr;
+  TFire* fire = nullptr;
+  TBang* bang = nullptr;
+  TBang2* bang2 = nullptr;
+  TMoto* moto = nullptr;
+  TMost* most = nullptr;
+  TCar* car = nullptr;
+  TRoad* road = nullptr;
+  TBackFon* backFon = nullptr;
+  TSky* sky = nullptr;
+
+  // The sprite a push row or a table row names.
+  game::TImageSprite* SpriteOf(SpriteKind kind) const;
+  // Every sprite of the level's table has been created.
+  bool SpritesReady() const { return spritesReady_; }
+
+ private:
+  void RemovePreviousCopy();
+  void ReadHandOverFile();
+  game::TImageSprite& CreateSprite(SpriteKind kind);
+  void FinishSteps();
+  void DrawGameOverTexts();
+
+  std::optional<std::uint32_t> seed_;
+  bool spritesReady_ = false;
+  // Set by GameOver during the moves; the texts are drawn after the frame's
+  // on-screen display so they survive the frame's clear.
+  bool gameOverTextsPending_ = false;
+};
+
+}  // namespace trassa::levels

@@ -1,0 +1,14 @@
+#pragma once
+// The program entry shared by the three race programs.
+#include <span>
+
+#include "levels/level_config.h"
+#include "platform/embed/embedded_file.h"
+
+namespace trassa::levels {
+
+// Opens the level's full-screen window with its pictures and runs it until
+// the level ends; returns the process exit code.
+int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures);
+
+}  // namespace trassa::levels

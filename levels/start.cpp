@@ -1,0 +1,157 @@
+// From the start of a level program up to its first frame.
+#include <string>
+
+#include "levels/level_form.h"
+#include "platform/system/convert.h"
+#include "platform/system/file_ops.h"
+#include "platform/system/folders.h"
+#include "platform/system/text_file.h"
+
+namespace trassa::levels {
+
+namespace {
+constexpr std::int32_t kFullLives = 100;
+constexpr std::int32_t kRaceMetres = 1200;
+}  // namespace
+
+// The picture list is part of the window: it exists before FormCreate runs,
+// and the display converts it when it is set up.
+TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
+    : game::LevelForm(options.level), config(levelConfig), seed_(options.seed) {
+  for (const PictureSpec& spec : config.pictures) {
+    game::TPictureCollectionItem& item = DXImageList1.Add();
+    item.Name = std::string(spec.name);
+    item.PatternWidth = spec.patternWidth;
+    item.PatternHeight = spec.patternHeight;
+    item.Transparent = spec.transparent;
+    item.TransparentColor = spec.transparentColor;
+    if (const EmbeddedFile* file = FindEmbedded(options.pictures, spec.file))
+      item.LoadFromFile({file->data, file->size});
+  }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  // An error in any step ends the handler there; the fields of the later
+  // steps keep their zero values and the window opens all the same.
+  RemovePreviousCopy();
+  if (seed_)
+    random.Seed(*seed_);
+  else
+    random.Randomize();
+  state.TickBase = 30;
+  state.AnimBase = 9.0;
+  state.CarAnimStart = 0;
+  state.Lives = kFullLives;
+  state.ShowFps = false;
+  if (config.handOver.readsHandOverFile) {
+    ReadHandOverFile();
+  } else {
+    state.ClockSeconds = 0;
+    state.ClockTicks = 0;
+    state.ClockMinutes = 0;
+  }
+  state.DistanceTicks = 0;
+  state.DistanceLeft = kRaceMetres;
+  state.ScrollStep = 1;
+  state.FireActive = false;
+  state.HitCount = 0;
+  state.ShortcutStep1 = false;
+  state.ShortcutStep2 = false;
+}
+
+// The previous level's program copy in TempDir is no longer needed.  It may
+// still be in use by the previous level's ending process; a failed delete is
+// then reported like any other start-up error.
+void TForm1::RemovePreviousCopy() {
+  const HandOverSpec& h = config.handOver;
+  if (h.previousCopy == PreviousCopy::None) return;
+  const std::string windowsDir = sys::WindowsDir();
+  const std::string copyPath = windowsDir + std::string(h.previousCopyPath);
+  if (h.previousCopy == PreviousCopy::SearchThenDelete) {
+    if (sys::FileSearch(h.previousCopyName, windowsDir + std::string(h.searchFolder)).empty())
+      return;
+    sys::TextFile copy(copyPath);
+    copy.Reset();
+    copy.Close();
+    sys::DeleteFile(copyPath);
+  } else {
+    sys::TextFile copy(copyPath);
+    if (!copy.TryReset()) return;
+    copy.Close();
+    sys::DeleteFile(copyPath);
+  }
+}
+
+// buft.dat: the player's name, then the clock's minutes, seconds and ticks.
+// Each value is stored as soon as it has been read, so a failure leaves the
+// earlier ones set.
+void TForm1::ReadHandOverFile() {
+  sys::TextFile file(sys::WindowsDir() + std::string(config.handOver.handOverFile));
+  file.Reset();
+  state.PlayerName = file.ReadLn();
+  state.ClockMinutes = sys::StrToInt(file.ReadLn());
+  state.ClockSeconds = sys::StrToInt(file.ReadLn());
+  state.ClockTicks = sys::StrToInt(file.ReadLn());
+  file.Close();
+}
+
+game::TImageSprite& TForm1::CreateSprite(SpriteKind kind) {
+  game::TDXSpriteEngine& e = DXSpriteEngine;
+  switch (kind) {
+    case SpriteKind::Finish1: return *(finish1 = &e.Add<TFinish1>(*this));
+    case SpriteKind::Fire: return *(fire = &e.Add<TFire>(*this));
+    case SpriteKind::Bang: return *(bang = &e.Add<TBang>(*this));
+    case SpriteKind::Bang2: return *(bang2 = &e.Add<TBang2>(*this));
+    case SpriteKind::Moto: return *(moto = &e.Add<TMoto>(*this));
+    case SpriteKind::Most: return *(most = &e.Add<TMost>(*this));
+    case SpriteKind::Car: return *(car = &e.Add<TCar>(*this));
+    case SpriteKind::Road: return *(road = &e.Add<TRoad>(*this));
+    case SpriteKind::BackFon: return *(backFon = &e.Add<TBackFon>(*this));
+    case SpriteKind::Sky: return *(sky = &e.Add<TSky>(*this));
+  }
+  return *(sky = &e.Add<TSky>(*this));  // not reached: every kind is listed
+}
+
+game::TImageSprite* TForm1::SpriteOf(SpriteKind kind) const {
+  switch (kind) {
+    case SpriteKind::Finish1: return finish1;
+    case SpriteKind::Fire: return fire;
+    case SpriteKind::Bang: return bang;
+    case SpriteKind::Bang2: return bang2;
+    case SpriteKind::Moto: return moto;
+    case SpriteKind::Most: return most;
+    case SpriteKind::Car: return car;
+    case SpriteKind::Road: return road;
+    case SpriteKind::BackFon: return backFon;
+    case SpriteKind::Sky: return sky;
+  }
+  return nullptr;
+}
+
+void TForm1::DXDrawInitialize() {
+  // The first frame comes only after this handler, at the next idle pass.
+  DXTimer.SetEnabled(true);
+  // Creation order is the move order, and (all sprites starting at Z 0) the
+  // reverse of the drawing order.
+  for (const SpriteSpec& spec : config.sprites) {
+    game::TImageSprite& sprite = CreateSprite(spec.kind);
+    sprite.Image = &DXImageList1.Find(spec.picture);
+    sprite.Width = sprite.Image->Width();
+    sprite.Height = sprite.Image->Height();
+    sprite.X = spec.x;
+    sprite.Y = spec.y;
+    if (spec.randomUpTo != kNoRandom) {
+      const int upTo = spec.randomMinusOwnHeight ? spec.randomUpTo - sprite.Height : spec.randomUpTo;
+      sprite.Y = spec.y + random.Uniform(0, upTo);
+    }
+    sprite.Visible = spec.visible;
+    sprite.AnimLooped = spec.looped;
+  }
+  spritesReady_ = true;
+}
+
+void TForm1::DXDrawFinalize() { DXTimer.SetEnabled(false); }
+
+}  // namespace trassa::levels
