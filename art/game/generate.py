@@ -682,6 +682,7 @@ def PoliceCar(p):
     out.append(f'<ellipse cx="102" cy="1" rx="12" ry="7" fill="url(#{p}redglow)"/>')
     out.append(f'<ellipse cx="116" cy="1" rx="12" ry="7" fill="url(#{p}blueglow)"/>')
     for cx in (38, 152):
+        out.append(f'<path d="M {cx - 14},46 A 14 14 0 0 1 {cx + 14},46 Z" fill="#2a2e34"/>')
         out.append(f'<circle cx="{cx}" cy="45" r="11" fill="#15171b"/>')
         out.append(f'<circle cx="{cx}" cy="45" r="6.5" fill="url(#{p}hub)"/>')
         out.append(f'<circle cx="{cx}" cy="45" r="2" fill="#2a2e34"/>')
