@@ -1,0 +1,243 @@
+// The records update of level_3 under crashes and failing disks: the pair
+// beside the launcher must always be exactly the old or exactly the new one.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/system/error_box.h"
+#include "platform/system/file_faults.h"
+#include "platform/system/run_error.h"
+#include "shared/level_finish.h"
+#include "shared/records_pair.h"
+#include "shared/scramble.h"
+#include "tests/shared/shared_fixture.h"
+
+namespace trassa::shared::testing {
+namespace {
+
+const std::vector<std::string> kOldScores{"261015", "301010", "351010"};
+const std::vector<std::string> kOldNames{"Ann", "\xC1\xEE\xF0\xE8\xF1", "\xFF\xFE"};
+
+class RecordsUnderFaults : public SharedFiles {
+ protected:
+  void SetUp() override {
+    SharedFiles::SetUp();
+    // The new pair as an undisturbed update writes it.
+    PrepareRace(kOldScores, kOldNames);
+    RunUpdate();
+    newScores = ReadBytes(launcherDir + "/ressc.dat").value();
+    newNames = ReadBytes(launcherDir + "/resna.dat").value();
+    Reset();
+  }
+
+  // Back to the start of the update: old pair, launcher's Temp files.
+  void Reset() {
+    std::filesystem::remove_all(launcherDir);
+    std::filesystem::create_directory(launcherDir);
+    for (const auto& entry : std::filesystem::directory_iterator(tempDir)) {
+      std::filesystem::remove_all(entry.path());
+    }
+    PrepareRace(kOldScores, kOldNames);
+  }
+
+  void RunUpdate() {
+    int seconds = 5;
+    int ticks = 12;
+    FinishLevel3(windowsDir, "\xCD\xEE\xE2\xFB\xE9", 28, seconds, ticks);
+  }
+
+  enum class Pair { Old, New, Mixed };
+  Pair LauncherPair() {
+    const auto scores = ReadBytes(launcherDir + "/ressc.dat");
+    const auto names = ReadBytes(launcherDir + "/resna.dat");
+    if (scores == ScrambledLines(kOldScores) && names == ScrambledLines(kOldNames)) return Pair::Old;
+    if (scores == newScores && names == newNames) return Pair::New;
+    return Pair::Mixed;
+  }
+
+  bool JournalPresent() { return std::filesystem::exists(launcherDir + "/records.commit"); }
+
+  std::string newScores;
+  std::string newNames;
+};
+
+TEST_F(RecordsUnderFaults, NewPairDiffersFromTheOld) {
+  // Otherwise the checks below could not tell the two apart.
+  EXPECT_NE(newScores, ScrambledLines(kOldScores));
+  EXPECT_NE(newNames, ScrambledLines(kOldNames));
+  EXPECT_EQ(newScores, ScrambledLines({"261015", "281012", "301010", "351010"}));
+}
+
+TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
+  int killedSteps = 0;
+  int endedOld = 0;
+  int endedNew = 0;
+  for (int step = 1;; ++step) {
+    Reset();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int seen = 0;
+      sys::SetFaultHook([&seen, step](sys::FileStep kind, const std::string&) {
+        if (sys::IsChangingStep(kind) && ++seen == step) {
+          raise(SIGKILL);
+        }
+        return 0;
+      });
+      try {
+        RunUpdate();
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(WEXITSTATUS(status), 0) << "the update failed without a fault at step " << step;
+      EXPECT_EQ(LauncherPair(), Pair::New);
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << step;
+    ++killedSteps;
+    // Without a journal the pair must already be whole; with one, recovery
+    // makes it whole.
+    if (!JournalPresent()) {
+      EXPECT_NE(LauncherPair(), Pair::Mixed) << "killed at step " << step;
+    }
+    RecoverRecordsPair(launcherDir);
+    const Pair recovered = LauncherPair();
+    EXPECT_NE(recovered, Pair::Mixed) << "killed at step " << step;
+    (recovered == Pair::New ? endedNew : endedOld) += 1;
+    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}))
+        << "killed at step " << step;
+  }
+  // Kills before the commit keep the old records, kills after it finish the
+  // new ones; both must have happened for the walk to mean anything.
+  EXPECT_GT(endedOld, 0);
+  EXPECT_GT(endedNew, 0);
+  std::cout << "[ records ] killed at " << killedSteps << " of " << killedSteps
+            << " file-changing steps: " << endedOld << " kept the old pair, " << endedNew
+            << " gave the new pair\n";
+}
+
+struct DiskFault {
+  const char* label;
+  int errnoValue;
+  const char* message;
+};
+
+class RecordsDiskFault : public RecordsUnderFaults,
+                         public ::testing::WithParamInterface<DiskFault> {};
+
+TEST_P(RecordsDiskFault, EveryWriteAndFlushFailsSafely) {
+  const DiskFault& fault = GetParam();
+  int beforeCommit = 0;
+  int afterCommit = 0;
+  for (int step = 1;; ++step) {
+    Reset();
+    int seen = 0;
+    sys::SetFaultHook([&seen, step, &fault](sys::FileStep kind, const std::string&) {
+      const bool counted = kind == sys::FileStep::Write || kind == sys::FileStep::Flush;
+      return counted && ++seen == step ? fault.errnoValue : 0;
+    });
+    sys::ErrorBoxCapture box;
+    const bool completed = sys::RunHandler([this] { RunUpdate(); });
+    sys::SetFaultHook(nullptr);
+    if (seen < step) {
+      EXPECT_TRUE(completed);
+      EXPECT_EQ(LauncherPair(), Pair::New);
+      break;
+    }
+    EXPECT_FALSE(completed) << "success reported with a fault at step " << step;
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{fault.message}) << "step " << step;
+    if (JournalPresent() || LauncherPair() == Pair::New) {
+      // Failed after the commit: the next start finishes the new pair.
+      ++afterCommit;
+      RecoverRecordsPair(launcherDir);
+      EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
+    } else {
+      // Failed before it: the old pair byte for byte.
+      ++beforeCommit;
+      EXPECT_EQ(LauncherPair(), Pair::Old) << "step " << step;
+      RecoverRecordsPair(launcherDir);
+      EXPECT_EQ(LauncherPair(), Pair::Old) << "step " << step;
+    }
+    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}))
+        << "step " << step;
+  }
+  EXPECT_GT(beforeCommit, 0);
+  std::cout << "[ records ] " << fault.label << " at " << beforeCommit + afterCommit
+            << " writes and flushes: " << beforeCommit << " before the commit kept the old pair, "
+            << afterCommit << " after it were finished by recovery\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, RecordsDiskFault,
+                         ::testing::Values(DiskFault{"ENOSPC", ENOSPC, "Disk full"},
+                                           DiskFault{"EIO", EIO, "I/O error"}),
+                         [](const ::testing::TestParamInfo<DiskFault>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST_F(RecordsUnderFaults, FailedCopyBesideTheLauncherScramblesNothing) {
+  for (const char* copied : {"ressc.datnew", "resna.datnew"}) {
+    Reset();
+    sys::SetFaultHook([copied](sys::FileStep kind, const std::string& path) {
+      return kind == sys::FileStep::OpenWrite && path.find(copied) != std::string::npos ? EACCES
+                                                                                       : 0;
+    });
+    sys::ErrorBoxCapture box;
+    EXPECT_FALSE(sys::RunHandler([this] { RunUpdate(); }));
+    sys::SetFaultHook(nullptr);
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{"File access denied"});
+    EXPECT_EQ(LauncherPair(), Pair::Old) << copied;
+    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+  }
+}
+
+TEST_F(SharedFiles, ScrambleNeverLeavesAHalfWrittenFile) {
+  // A failure at any changing step leaves the file either as it was (and then
+  // any scratch copy holds its complete lines) or completely scrambled.
+  const std::string path = launcherDir + "/resna.dat";
+  const std::vector<std::string> lines{"\xC8\xE2\xE0\xED", "", "\xFF top"};
+  for (int step = 1;; ++step) {
+    WriteBytes(path, Lines(lines));
+    std::filesystem::remove(path + "temp");
+    int seen = 0;
+    sys::SetFaultHook([&seen, step](sys::FileStep kind, const std::string&) {
+      return sys::IsChangingStep(kind) && ++seen == step ? EIO : 0;
+    });
+    bool failed = false;
+    try {
+      ScrambleFile(path);
+    } catch (const sys::RunError& error) {
+      failed = true;
+      EXPECT_STREQ(error.what(), "I/O error");
+    }
+    sys::SetFaultHook(nullptr);
+    if (!failed) {
+      EXPECT_LT(seen, step);
+      EXPECT_EQ(ReadBytes(path), ScrambledLines(lines));
+      break;
+    }
+    const auto now = ReadBytes(path);
+    if (now != ScrambledLines(lines)) {
+      EXPECT_EQ(now, Lines(lines)) << "step " << step;
+      const auto scratch = ReadBytes(path + "temp");
+      if (scratch) {
+        EXPECT_EQ(scratch, Lines(lines)) << "step " << step;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trassa::shared::testing

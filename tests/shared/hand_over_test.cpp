@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/system/run_error.h"
+#include "shared/hand_over.h"
+#include "shared/level_finish.h"
+#include "tests/shared/shared_fixture.h"
+
+namespace trassa::shared::testing {
+namespace {
+
+std::string ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const sys::RunError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST_F(SharedFiles, LauncherWritesOneLineIntoEachHandOverFile) {
+  // Files from an earlier race are replaced, not extended.
+  WriteBytes(tempDir + "/buft.dat", "old\r\n12\r\n10\r\n10");
+  WriteBytes(tempDir + "/curd.dat", "/old/folder\r\n");
+  WriteNameHandOver(windowsDir, "\xC8\xE2\xE0\xED \xCF.");
+  WriteLauncherFolder(windowsDir, launcherDir);
+  EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\xC8\xE2\xE0\xED \xCF.\r\n");
+  EXPECT_EQ(ReadBytes(tempDir + "/curd.dat"), launcherDir + "\r\n");
+  EXPECT_EQ(ReadLauncherFolder(windowsDir), launcherDir);
+}
+
+TEST_F(SharedFiles, EmptyNameIsAnEmptyFirstLine) {
+  WriteNameHandOver(windowsDir, "");
+  EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\r\n");
+}
+
+TEST_F(SharedFiles, LongLauncherFolderTravelsWhole) {
+  std::string folder = launcherDir;
+  while (folder.size() < 600) {
+    folder += "/\xEF\xE0\xEF\xEA\xE0_folder";  // Cyrillic component names
+  }
+  WriteLauncherFolder(windowsDir, folder);
+  EXPECT_EQ(ReadLauncherFolder(windowsDir), folder);
+}
+
+TEST(CleanName, DropsOnlyCodesThatWouldBreakTheLineFiles) {
+  struct Case {
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"\xC8\xE2\xE0\xED", "\xC8\xE2\xE0\xED"},
+      {"top \xFF\xFE", "top \xFF\xFE"},
+      {"a\rb\nc\x1A" "d", "abcd"},
+      {std::string("x\0y\x03z\x06w\x13v", 10), "xyzwv"},
+      {" ~!", " ~!"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CleanName(c.typed), c.kept);
+  }
+}
+
+TEST_F(SharedFiles, NameWithLineBreaksStaysOneLine) {
+  WriteNameHandOver(windowsDir, "two\r\nlines\x1A");
+  EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "twolines\r\n");
+  int seconds = 4;
+  int ticks = 7;
+  FinishLevel1(windowsDir, 20, seconds, ticks);
+  std::string name;
+  int minutes = 0;
+  ReadHandOver(windowsDir, name, minutes, seconds, ticks);
+  EXPECT_EQ(name, "twolines");
+  EXPECT_EQ(minutes, 20);
+}
+
+TEST_F(SharedFiles, Level1AppendsTheRaisedClockWithoutAFinalLineEnd) {
+  WriteNameHandOver(windowsDir, "\xC8\xE2\xE0\xED");
+  int seconds = 4;
+  int ticks = 7;
+  FinishLevel1(windowsDir, 20, seconds, ticks);
+  EXPECT_EQ(seconds, 10);
+  EXPECT_EQ(ticks, 10);
+  EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\xC8\xE2\xE0\xED\r\n20\r\n10\r\n10");
+}
+
+TEST_F(SharedFiles, Level1KeepsValuesOfTenAndMore) {
+  WriteNameHandOver(windowsDir, "n");
+  int seconds = 10;
+  int ticks = 29;
+  FinishLevel1(windowsDir, 0, seconds, ticks);
+  EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "n\r\n0\r\n10\r\n29");
+}
+
+TEST_F(SharedFiles, Level1WithoutHandOverFileWritesNothing) {
+  int seconds = 4;
+  int ticks = 7;
+  EXPECT_EQ(ErrorOf([&] { FinishLevel1(windowsDir, 20, seconds, ticks); }), "File not found");
+  EXPECT_FALSE(ReadBytes(tempDir + "/buft.dat").has_value());
+}
+
+TEST_F(SharedFiles, Level2RewritesExactlyFourLines) {
+  WriteBytes(tempDir + "/buft.dat", "\xC8\xE2\xE0\xED\r\n20\r\n10\r\n10");
+  std::string name;
+  int minutes = 0, seconds = 0, ticks = 0;
+  ReadHandOver(windowsDir, name, minutes, seconds, ticks);
+  minutes = 41;
+  seconds = 3;
+  ticks = 59;
+  FinishLevel2(windowsDir, name, minutes, seconds, ticks);
+  EXPECT_EQ(seconds, 10);
+  EXPECT_EQ(ticks, 59);
+  EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\xC8\xE2\xE0\xED\r\n41\r\n10\r\n59");
+  EXPECT_EQ(FolderNames(tempDir), std::set<std::string>{"buft.dat"});
+}
+
+struct ReadCase {
+  const char* label;
+  std::optional<std::string> file;  // nullopt: no "buft.dat"
+  std::string error;                // "" when the read succeeds
+  // What the four fields hold afterwards; they start as "unset", -1, -1, -1.
+  std::string name;
+  int minutes;
+  int seconds;
+  int ticks;
+};
+
+class HandOverRead : public SharedFiles, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(HandOverRead, FillsTheFieldsUpToTheFailingLine) {
+  const ReadCase& c = GetParam();
+  if (c.file) WriteBytes(tempDir + "/buft.dat", *c.file);
+  std::string name = "unset";
+  int minutes = -1, seconds = -1, ticks = -1;
+  EXPECT_EQ(ErrorOf([&] { ReadHandOver(windowsDir, name, minutes, seconds, ticks); }), c.error);
+  EXPECT_EQ(name, c.name);
+  EXPECT_EQ(minutes, c.minutes);
+  EXPECT_EQ(seconds, c.seconds);
+  EXPECT_EQ(ticks, c.ticks);
+  EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), c.file) << "reading must not change the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandOverRead,
+    ::testing::Values(
+        ReadCase{"after_level_1", "Ann\r\n20\r\n10\r\n10", "", "Ann", 20, 10, 10},
+        ReadCase{"with_final_line_end", "Ann\r\n20\r\n10\r\n10\r\n", "", "Ann", 20, 10, 10},
+        ReadCase{"cyrillic_name", "\xC8\xE2\xE0\xED\r\n45\r\n33\r\n59", "", "\xC8\xE2\xE0\xED",
+                 45, 33, 59},
+        ReadCase{"empty_name", "\r\n0\r\n10\r\n10", "", "", 0, 10, 10},
+        ReadCase{"leading_zeros", "z\r\n007\r\n010\r\n10", "", "z", 7, 10, 10},
+        ReadCase{"lone_line_feeds", "z\n1\n2\n3", "", "z", 1, 2, 3},
+        ReadCase{"only_the_name", "Ann\r\n", "'' is not a valid integer value", "Ann", -1, -1, -1},
+        ReadCase{"ticks_missing", "Ann\r\n20\r\n10\r\n", "'' is not a valid integer value", "Ann",
+                 20, 10, -1},
+        ReadCase{"seconds_not_a_number", "Ann\r\n20\r\n1O\r\n10",
+                 "'1O' is not a valid integer value", "Ann", 20, -1, -1},
+        ReadCase{"missing_file", std::nullopt, "File not found", "unset", -1, -1, -1}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SharedFiles, MissingLauncherFolderFileIsAnError) {
+  EXPECT_EQ(ErrorOf([&] { ReadLauncherFolder(windowsDir); }), "File not found");
+}
+
+}  // namespace
+}  // namespace trassa::shared::testing

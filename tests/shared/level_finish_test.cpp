@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/system/run_error.h"
+#include "shared/hand_over.h"
+#include "shared/level_finish.h"
+#include "shared/records_pair.h"
+#include "tests/shared/shared_fixture.h"
+
+namespace trassa::shared::testing {
+namespace {
+
+class Level3Finish : public SharedFiles {
+ protected:
+  std::string Finish(const std::string& name, int minutes, int seconds, int ticks) {
+    try {
+      FinishLevel3(windowsDir, name, minutes, seconds, ticks);
+    } catch (const sys::RunError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  void ExpectLauncherPair(const std::vector<std::string>& scores,
+                          const std::vector<std::string>& names) {
+    EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), ScrambledLines(scores));
+    EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), ScrambledLines(names));
+    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+  }
+};
+
+TEST_F(Level3Finish, FirstRaceIntoAnEmptyPair) {
+  PrepareRace({}, {});
+  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "");
+  EXPECT_EQ(Finish("\xC8\xE2\xE0\xED", 34, 59, 59), "");
+  ExpectLauncherPair({"345959"}, {"\xC8\xE2\xE0\xED"});
+  // The Temp folder keeps the plain, sorted pair.
+  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "345959\r\n");
+  EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), "\xC8\xE2\xE0\xED\r\n");
+}
+
+TEST_F(Level3Finish, SecondsAndTicksBelowTenAreStoredAsTen) {
+  PrepareRace({}, {});
+  int seconds = 5;
+  int ticks = 3;
+  FinishLevel3(windowsDir, "n", 26, seconds, ticks);
+  EXPECT_EQ(seconds, 10);
+  EXPECT_EQ(ticks, 10);
+  ExpectLauncherPair({"261010"}, {"n"});
+}
+
+TEST_F(Level3Finish, BetterRaceGoesFirstAndEqualRaceAfterTheOlder) {
+  PrepareRace({"261015", "301010", "351010"}, {"Ann", "Bob", "\xD1\xFF"});
+  EXPECT_EQ(Finish("best", 25, 10, 10), "");
+  ExpectLauncherPair({"251010", "261015", "301010", "351010"}, {"best", "Ann", "Bob", "\xD1\xFF"});
+
+  PrepareRace({"251010", "301010"}, {"first", "older"});
+  EXPECT_EQ(Finish("newer", 30, 10, 10), "");
+  ExpectLauncherPair({"251010", "301010", "301010"}, {"first", "older", "newer"});
+}
+
+TEST_F(Level3Finish, EmptyNameKeepsThePairAligned) {
+  PrepareRace({"301010"}, {"Ann"});
+  EXPECT_EQ(Finish("", 20, 10, 10), "");
+  ExpectLauncherPair({"201010", "301010"}, {"", "Ann"});
+}
+
+TEST_F(Level3Finish, LongLauncherFolder) {
+  std::string folder = launcherDir;
+  while (folder.size() < 400) {
+    folder += "/\xE4\xE8\xF0";
+  }
+  std::filesystem::create_directories(folder);
+  WriteBytes(folder + "/ressc.dat", ScrambledLines({"301010"}));
+  WriteBytes(folder + "/resna.dat", ScrambledLines({"old"}));
+  FetchRecordsPair(folder, windowsDir);
+  WriteLauncherFolder(windowsDir, folder);
+  EXPECT_EQ(Finish("new", 21, 10, 10), "");
+  EXPECT_EQ(ReadBytes(folder + "/ressc.dat"), ScrambledLines({"211010", "301010"}));
+  EXPECT_EQ(ReadBytes(folder + "/resna.dat"), ScrambledLines({"new", "old"}));
+}
+
+TEST_F(Level3Finish, MissingTempScoreFileStopsBeforeAnythingIsWritten) {
+  PrepareRace({"301010"}, {"Ann"});
+  std::filesystem::remove(tempDir + "/ressc.dat");
+  EXPECT_EQ(Finish("new", 21, 10, 10), "File not found");
+  EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), "Ann\r\n");
+  ExpectLauncherPair({"301010"}, {"Ann"});
+}
+
+TEST_F(Level3Finish, MissingTempNameFileKeepsTheAppendedScore) {
+  PrepareRace({"301010"}, {"Ann"});
+  std::filesystem::remove(tempDir + "/resna.dat");
+  EXPECT_EQ(Finish("new", 21, 10, 10), "File not found");
+  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "301010\r\n211010\r\n");
+  ExpectLauncherPair({"301010"}, {"Ann"});
+}
+
+TEST_F(Level3Finish, BadScoreLineStopsTheSortWithTheNewEntryAppended) {
+  PrepareRace({"301010", "3O1010"}, {"Ann", "Bob"});
+  EXPECT_EQ(Finish("new", 21, 10, 10), "'3O1010' is not a valid integer value");
+  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "301010\r\n3O1010\r\n211010\r\n");
+  EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), "Ann\r\nBob\r\nnew\r\n");
+  ExpectLauncherPair({"301010", "3O1010"}, {"Ann", "Bob"});
+}
+
+TEST_F(Level3Finish, MissingFolderFileStopsAfterTheSort) {
+  PrepareRace({"301010"}, {"Ann"});
+  std::filesystem::remove(tempDir + "/curd.dat");
+  EXPECT_EQ(Finish("new", 21, 10, 10), "File not found");
+  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "211010\r\n301010\r\n");
+  EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), "new\r\nAnn\r\n");
+  ExpectLauncherPair({"301010"}, {"Ann"});
+}
+
+TEST_F(Level3Finish, VanishedLauncherFolderIsReportedAndNothingIsScrambled) {
+  PrepareRace({"301010"}, {"Ann"});
+  WriteLauncherFolder(windowsDir, root + "/gone");
+  EXPECT_EQ(Finish("new", 21, 10, 10), "File not found");
+  EXPECT_FALSE(std::filesystem::exists(root + "/gone"));
+  ExpectLauncherPair({"301010"}, {"Ann"});
+}
+
+TEST_F(Level3Finish, WholeRaceCarriesACyrillicNameToTheRecords) {
+  const std::string name = "\xC8\xE2\xE0\xED \xDF";  // a capital Ya at the top of the code page
+  WriteBytes(launcherDir + "/ressc.dat", ScrambledLines({"301010"}));
+  WriteBytes(launcherDir + "/resna.dat", ScrambledLines({"Ann"}));
+  // Launcher.
+  WriteNameHandOver(windowsDir, name);
+  WriteLauncherFolder(windowsDir, launcherDir);
+  FetchRecordsPair(launcherDir, windowsDir);
+  // level_1 finishes at 9:4:7.
+  int seconds = 4, ticks = 7;
+  FinishLevel1(windowsDir, 9, seconds, ticks);
+  // level_2 reads and finishes at 19:5:45.
+  std::string carried;
+  int minutes = 0;
+  ReadHandOver(windowsDir, carried, minutes, seconds, ticks);
+  EXPECT_EQ(carried, name);
+  EXPECT_EQ(minutes, 9);
+  minutes = 19, seconds = 5, ticks = 45;
+  FinishLevel2(windowsDir, carried, minutes, seconds, ticks);
+  // level_3 reads and finishes at 28:7:8.
+  carried.clear();
+  ReadHandOver(windowsDir, carried, minutes, seconds, ticks);
+  EXPECT_EQ(carried, name);
+  EXPECT_EQ(seconds, 10);
+  EXPECT_EQ(ticks, 45);
+  minutes = 28, seconds = 7, ticks = 8;
+  FinishLevel3(windowsDir, carried, minutes, seconds, ticks);
+  ExpectLauncherPair({"281010", "301010"}, {name, "Ann"});
+}
+
+TEST_F(SharedFiles, FetchWithoutRecordsBesideTheLauncherLeavesNoStaleCopy) {
+  // Plain copies from an earlier race must not be unscrambled in place of
+  // the missing files.
+  WriteBytes(tempDir + "/ressc.dat", "301010\r\n");
+  WriteBytes(tempDir + "/resna.dat", "Ann\r\n");
+  WriteBytes(launcherDir + "/ressc.dat", ScrambledLines({"251010"}));
+  try {
+    FetchRecordsPair(launcherDir, windowsDir);
+    ADD_FAILURE() << "no error for the missing name file";
+  } catch (const sys::RunError& error) {
+    EXPECT_STREQ(error.what(), "File not found");
+  }
+  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "251010\r\n");
+  EXPECT_FALSE(ReadBytes(tempDir + "/resna.dat").has_value());
+}
+
+}  // namespace
+}  // namespace trassa::shared::testing

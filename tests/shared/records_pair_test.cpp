@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/system/text_file.h"
+#include "shared/records_pair.h"
+#include "tests/shared/shared_fixture.h"
+
+namespace trassa::shared::testing {
+namespace {
+
+// Contents that tell the old pair from the new one.
+const std::string kOldScores = "old scores";
+const std::string kOldNames = "old names";
+const std::string kNewScores = "new scores";
+const std::string kNewNames = "new names";
+
+struct RecoveryCase {
+  const char* label;
+  std::map<std::string, std::string> before;  // file name -> content, beside the old pair
+  std::string scoresAfter;
+  std::string namesAfter;
+};
+
+class Recovery : public SharedFiles, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(Recovery, LeavesExactlyOnePairAndNothingElse) {
+  const RecoveryCase& c = GetParam();
+  std::map<std::string, std::string> files{{"ressc.dat", kOldScores}, {"resna.dat", kOldNames}};
+  for (const auto& [name, content] : c.before) {
+    files[name] = content;
+  }
+  for (const auto& [name, content] : files) {
+    WriteBytes(launcherDir + "/" + name, content);
+  }
+  RecoverRecordsPair(launcherDir);
+  EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), c.scoresAfter);
+  EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), c.namesAfter);
+  EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+  // A second start finds nothing more to do.
+  RecoverRecordsPair(launcherDir);
+  EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), c.scoresAfter);
+  EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), c.namesAfter);
+}
+
+std::string Scratch(const std::string& name) {
+  // The file layer's scratch file of a whole-file rewrite, in a folder "/f".
+  return sys::AtomicScratchPath("/f/" + name).substr(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Recovery,
+    ::testing::Values(
+        RecoveryCase{"nothing_to_do", {}, kOldScores, kOldNames},
+        RecoveryCase{"new_score_file_half_built",
+                     {{Scratch("ressc.datnew"), "partial"}}, kOldScores, kOldNames},
+        RecoveryCase{"new_pair_built_and_scrambling",
+                     {{"ressc.datnew", kNewScores}, {"resna.datnew", "plain"},
+                      {"resna.datnewtemp", "plain"}, {Scratch("resna.datnew"), "half"}},
+                     kOldScores, kOldNames},
+        RecoveryCase{"new_pair_complete_before_commit",
+                     {{"ressc.datnew", kNewScores}, {"resna.datnew", kNewNames},
+                      {Scratch("records.commit"), "comm"}},
+                     kOldScores, kOldNames},
+        RecoveryCase{"committed_nothing_renamed",
+                     {{"ressc.datnew", kNewScores}, {"resna.datnew", kNewNames},
+                      {"records.commit", "commit\r\n"}},
+                     kNewScores, kNewNames},
+        RecoveryCase{"committed_score_file_renamed",
+                     {{"ressc.dat", kNewScores}, {"resna.datnew", kNewNames},
+                      {"records.commit", "commit\r\n"}},
+                     kNewScores, kNewNames},
+        RecoveryCase{"committed_both_renamed",
+                     {{"ressc.dat", kNewScores}, {"resna.dat", kNewNames},
+                      {"records.commit", "commit\r\n"}},
+                     kNewScores, kNewNames}),
+    [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace trassa::shared::testing

@@ -1,0 +1,88 @@
+#include "tests/shared/shared_fixture.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/system/file_faults.h"
+#include "platform/system/folders.h"
+#include "platform/system/error_box.h"
+#include "shared/hand_over.h"
+#include "shared/records_pair.h"
+#include "shared/scramble.h"
+
+namespace trassa::shared::testing {
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> FolderNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+std::string ScrambledLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    for (char c : line) {
+      bytes.push_back(static_cast<char>((static_cast<unsigned char>(c) + kScrambleOffset) % 256));
+    }
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+void SharedFiles::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "trassa_shared_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  root = pattern;
+  ASSERT_EQ(setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1), 0);
+  windowsDir = sys::WindowsDir();
+  tempDir = windowsDir + "/Temp";
+  ASSERT_TRUE(std::filesystem::is_directory(tempDir));
+  launcherDir = root + "/launcher";
+  std::filesystem::create_directory(launcherDir);
+}
+
+void SharedFiles::PrepareRace(const std::vector<std::string>& scores,
+                              const std::vector<std::string>& names) {
+  WriteBytes(launcherDir + "/ressc.dat", ScrambledLines(scores));
+  WriteBytes(launcherDir + "/resna.dat", ScrambledLines(names));
+  FetchRecordsPair(launcherDir, windowsDir);
+  WriteLauncherFolder(windowsDir, launcherDir);
+}
+
+void SharedFiles::TearDown() {
+  sys::SetFaultHook(nullptr);
+  sys::SetErrorBoxHook(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+}
+
+}  // namespace trassa::shared::testing
