@@ -405,6 +405,33 @@ def SpeedLines(svg, x0, x1, ys, colour, opacity):
                         f'stroke-opacity="{opacity}" stroke-width="{1 + (i % 3)}" stroke-linecap="round"/>')
 
 
+def ChequeredFlag(svg, x, y, width, height, opacity, mirror=False, cols=8, rows=4):
+    """A chequered cloth bent by a sine wave, drawn as small quadrilaterals."""
+    def P(u, v):
+        uu = 1 - u if mirror else u
+        px = x + uu * width
+        py = y + v * height + math.sin(u * math.pi * 1.6) * height * 0.12 * (0.4 + u)
+        return px, py
+    out = [f'<g opacity="{opacity}">']
+    for r in range(rows):
+        for c in range(cols):
+            if (r + c) % 2:
+                continue
+            pts = [P(c / cols, r / rows), P((c + 1) / cols, r / rows),
+                   P((c + 1) / cols, (r + 1) / rows), P(c / cols, (r + 1) / rows)]
+            d = ' '.join(f'{px:.1f},{py:.1f}' for px, py in pts)
+            out.append(f'<polygon points="{d}" fill="#ffffff"/>')
+    top = [P(c / 16, 0) for c in range(17)]
+    bottom = [P(c / 16, 1) for c in range(17)]
+    outline = ' '.join(f'{px:.1f},{py:.1f}' for px, py in top + bottom[::-1])
+    out.append(f'<polygon points="{outline}" fill="none" stroke="#ffffff" stroke-width="1"/>')
+    px, py = P(0, 0)
+    out.append(f'<path d="M {px:.1f},{py - 4:.1f} L {px:.1f},{py + height * 1.8:.1f}" stroke="#ffffff" '
+               'stroke-width="2.5" stroke-linecap="round"/>')
+    out.append('</g>')
+    svg.body.append('\n'.join(out))
+
+
 def Skin():
     w, h = 562, 452
     svg = Svg(w, h)
@@ -424,6 +451,9 @@ def Skin():
     b.append(SportBike.Draw('bk'))
     b.append('</g>')
     b.append(f'<rect y="{h - 120}" width="{w}" height="120" fill="url(#floor)"/>')
+    # Faint chequered flags waving in the upper corners.
+    ChequeredFlag(svg, 24, 52, 118, 62, 0.10)
+    ChequeredFlag(svg, w - 24 - 118, 52, 118, 62, 0.10, mirror=True)
     # The game's name above the menu.
     cx = kMenuLeft + kMenuWidth / 2
     b.append(f'<text x="{cx + 2}" y="74" font-family="DejaVu Sans" font-weight="bold" font-style="oblique" '
