@@ -107,7 +107,8 @@ class SportBike:
             LinearV(p + 'leather', [(0, '#3d434d'), (0.6, '#1d2026'), (1, '#0f1114')]),
             LinearV(p + 'chrome', [(0, '#f4f6f8'), (0.5, '#8d96a1'), (1, '#444a53')]),
             LinearV(p + 'glass', [(0, '#9fc4e0', 0.85), (1, '#1c2c3b', 0.9)], x1=0, y1=0, x2=1, y2=1),
-            LinearV(p + 'visor', [(0, '#ffcf7a'), (0.4, '#7a3a10'), (1, '#1a0d05')], x1=0, y1=0, x2=1, y2=1),
+            LinearV(p + 'visor', [(0, '#8fb4d4'), (0.4, '#2a3a4a'), (1, '#0a0d10')], x1=0, y1=0, x2=1, y2=1),
+            LinearV(p + 'helmet', [(0, '#ffffff'), (0.6, '#d9dee4'), (1, '#8d96a1')]),
             Radial(p + 'tyre', [(0, '#2b2e34'), (0.78, '#1c1e22'), (0.93, '#33373e'), (1, '#0d0e10')]),
             Radial(p + 'disc', [(0, '#d9dee4'), (0.7, '#9aa3ad'), (1, '#5b636d')]),
         ])
@@ -209,7 +210,8 @@ class SportBike:
                      'stroke-width="13" stroke-linecap="round" stroke-linejoin="round"/>')
         parts.append('<circle cx="290" cy="90" r="6" fill="#101215"/>')
         parts.append(f'<path d="M 244,30 Q 262,18 282,30 Q 292,40 288,56 L 270,66 Q 248,66 240,54 '
-                     f'Q 236,40 244,30 Z" fill="url(#{p}paint)" stroke="#3a1a05" stroke-width="1"/>')
+                     f'Q 236,40 244,30 Z" fill="url(#{p}helmet)" stroke="#2a2e34" stroke-width="1"/>')
+        parts.append(f'<path d="M 240,44 Q 256,30 284,30 L 287,36 Q 258,36 242,52 Z" fill="{kOrange}"/>')
         parts.append(f'<path d="M 266,34 Q 282,32 290,46 L 286,54 Q 274,52 264,46 Z" fill="url(#{p}visor)"/>')
         parts.append(f'<path d="M 246,34 Q 258,26 272,28" fill="none" stroke="{kSteelLight}" '
                      'stroke-width="2.5" stroke-linecap="round" opacity="0.8"/>')
