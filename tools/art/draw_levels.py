@@ -1,0 +1,908 @@
+#!/usr/bin/env python3
+"""Writes the race levels' picture sources: art/level_1, art/level_2, art/level_3.
+
+The SVG files are committed; the build renders them with rsvg-convert and needs
+no Python.  Run this script after changing a drawing here and commit its output
+with it.  Everything random is seeded, so a run reproduces the files exactly.
+
+Style: clean vector shapes with soft gradients, light from the upper left,
+thin dark outlines on vehicles so they read at their small size; the motorcycle
+carries the launcher's orange accent.
+
+Scrolling layers wrap by jumping back a fixed distance (the road by 211 px,
+the level_1 sky by 941, its forest by 841, the wide level_2 and level_3
+backgrounds by 1281), so each is drawn as a loop of that period: every shape
+is placed at x, x - period and x + period, and the picture's columns from the
+period on repeat its first columns.
+"""
+
+import math
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART = os.path.normpath(os.path.join(HERE, '..', '..', 'art'))
+
+kFont = "'DejaVu Sans'"
+
+
+def F(v):
+    """A coordinate as short text."""
+    s = f'{v:.2f}'.rstrip('0').rstrip('.')
+    return '0' if s in ('-0', '') else s
+
+
+def Pts(points):
+    return ' '.join(f'{F(x)},{F(y)}' for x, y in points)
+
+
+class Svg:
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        self.defs = []
+        self.body = []
+        self.ids = 0
+
+    def Id(self, stem):
+        self.ids += 1
+        return f'{stem}{self.ids}'
+
+    def Add(self, text):
+        self.body.append(text)
+
+    def Linear(self, stops, x1=0, y1=0, x2=0, y2=1, user=False):
+        """A linear gradient; stops are (offset, colour[, opacity])."""
+        gid = self.Id('g')
+        units = ' gradientUnits="userSpaceOnUse"' if user else ''
+        self.defs.append(
+            f'<linearGradient id="{gid}" x1="{F(x1)}" y1="{F(y1)}" x2="{F(x2)}" y2="{F(y2)}"{units}>'
+            + ''.join(Stop(s) for s in stops) + '</linearGradient>')
+        return f'url(#{gid})'
+
+    def Radial(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, user=False):
+        gid = self.Id('r')
+        units = ' gradientUnits="userSpaceOnUse"' if user else ''
+        focus = ''
+        if fx is not None:
+            focus = f' fx="{F(fx)}" fy="{F(fy)}"'
+        self.defs.append(
+            f'<radialGradient id="{gid}" cx="{F(cx)}" cy="{F(cy)}" r="{F(r)}"{focus}{units}>'
+            + ''.join(Stop(s) for s in stops) + '</radialGradient>')
+        return f'url(#{gid})'
+
+    def Clip(self, inner):
+        cid = self.Id('c')
+        self.defs.append(f'<clipPath id="{cid}">{inner}</clipPath>')
+        return f'url(#{cid})'
+
+    def Text(self):
+        out = ['<?xml version="1.0" encoding="UTF-8"?>',
+               '<svg xmlns="http://www.w3.org/2000/svg" '
+               f'width="{self.width}" height="{self.height}" '
+               f'viewBox="0 0 {self.width} {self.height}">']
+        if self.defs:
+            out.append('<defs>')
+            out.extend(self.defs)
+            out.append('</defs>')
+        out.extend(self.body)
+        out.append('</svg>')
+        return '\n'.join(out) + '\n'
+
+
+def Stop(s):
+    offset, colour = s[0], s[1]
+    opacity = f' stop-opacity="{F(s[2])}"' if len(s) > 2 else ''
+    return f'<stop offset="{F(offset)}" stop-color="{colour}"{opacity}/>'
+
+
+def Write(svg, program, name):
+    path = os.path.join(ART, program, name + '.svg')
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(svg.Text())
+
+
+def Looped(text, period, width):
+    """The shapes in text placed once a period across the picture's width."""
+    copies = []
+    offset = -period
+    while offset < width + period:
+        if offset == 0:
+            copies.append(text)
+        else:
+            copies.append(f'<g transform="translate({offset},0)">{text}</g>')
+        offset += period
+    return ''.join(copies)
+
+
+def Mix(a, b, t):
+    """Colour between two '#rrggbb' colours."""
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return '#' + ''.join(f'{round(x + (y - x) * t):02x}' for x, y in zip(ca, cb))
+
+
+# ---------------------------------------------------------------- the road
+
+kRoadWidth = 850
+kRoadHeight = 132
+kRoadPeriod = 211  # the road jumps from X = -211 back to X = 0
+
+# Rows of the road band (shared with the pit of level_2, which lies on it).
+kAsphaltTop = '#5a5d63'
+kAsphaltMid = '#4d5056'
+kAsphaltLow = '#575a60'
+
+
+def AsphaltFill(svg, top):
+    """The asphalt's vertical shading, in road rows, shifted for a picture
+    whose first row is road row `top`."""
+    return svg.Linear([(0, '#8d8f93'), (5 / 132, '#8d8f93'), (6 / 132, '#3c3e42'),
+                       (12 / 132, kAsphaltTop), (0.5, kAsphaltMid), (120 / 132, kAsphaltLow),
+                       (126 / 132, '#3c3e42'), (127 / 132, '#77797d'), (1, '#6a6c70')],
+                      0, -top, 0, kRoadHeight - top, user=True)
+
+
+def Road():
+    svg = Svg(kRoadWidth, kRoadHeight)
+    w, h = kRoadWidth, kRoadHeight
+    svg.Add(f'<rect width="{w}" height="{h}" fill="{AsphaltFill(svg, 0)}"/>')
+    rnd = random.Random(211)
+    tile = []
+    # Worn wheel tracks of the two lanes: slightly darker, soft-edged bands.
+    track = svg.Linear([(0, '#000', 0), (0.5, '#000', 0.09), (1, '#000', 0)])
+    for y in (26, 44, 86, 104):
+        tile.append(f'<rect x="0" y="{y - 5}" width="{kRoadPeriod}" height="10" fill="{track}"/>')
+    # Grain: small light and dark flecks.
+    for _ in range(260):
+        x = rnd.uniform(0, kRoadPeriod)
+        y = rnd.uniform(12, 120)
+        light = rnd.random() < 0.5
+        colour = '#8a8d92' if light else '#34363a'
+        tile.append(f'<rect x="{F(x)}" y="{F(y)}" width="{F(rnd.uniform(0.8, 1.8))}" '
+                    f'height="1" fill="{colour}" opacity="{F(rnd.uniform(0.25, 0.6))}"/>')
+    # A tar-sealed crack and a patch, so the loop is not too even.
+    tile.append('<path d="M38,30 q6,8 2,15 t4,18" fill="none" stroke="#303236" '
+                'stroke-width="1.2" opacity="0.7"/>')
+    tile.append('<path d="M150,96 q5,-3 12,-1 t13,3 q-2,6 -10,7 t-14,-3 z" fill="#484b50" opacity="0.8"/>')
+    # Kerb stones along both edges: ten to a period.
+    stone = kRoadPeriod / 10
+    for i in range(10):
+        x = i * stone
+        tile.append(f'<rect x="{F(x + 0.5)}" y="0" width="{F(stone - 1)}" height="5" fill="#a3a5a9"/>')
+        tile.append(f'<rect x="{F(x + 0.5)}" y="0" width="{F(stone - 1)}" height="1.5" fill="#c4c6c9"/>')
+        tile.append(f'<rect x="{F(x + 0.5)}" y="127" width="{F(stone - 1)}" height="5" fill="#8f9195"/>')
+        tile.append(f'<rect x="{F(x + 0.5)}" y="127" width="{F(stone - 1)}" height="1.5" fill="#b3b5b8"/>')
+    # Solid edge lines and the dashed centre line (one dash a period).
+    tile.append(f'<rect x="0" y="9" width="{kRoadPeriod}" height="2" fill="#d9d9d2"/>')
+    tile.append(f'<rect x="0" y="121" width="{kRoadPeriod}" height="2" fill="#d9d9d2"/>')
+    tile.append('<rect x="20" y="64" width="106" height="4" rx="1" fill="#e9e6da"/>')
+    tile.append('<rect x="20" y="67" width="106" height="1" fill="#b9b6aa"/>')
+    svg.Add(Looped(''.join(tile), kRoadPeriod, w))
+    Write(svg, 'level_1', 'Road')
+
+
+# ---------------------------------------------------------------- skies
+
+def Cloud(svg, cx, cy, size, rnd, shade='#b9c9dc', light='#ffffff'):
+    """A cumulus cloud: a flat-bottomed heap of puffs, lit from above."""
+    puffs = []
+    n = rnd.randint(5, 8)
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = cx + (t - 0.5) * size * 2.2 + rnd.uniform(-size * 0.1, size * 0.1)
+        bulge = math.sin(t * math.pi)
+        r = size * (0.35 + 0.45 * bulge) * rnd.uniform(0.85, 1.1)
+        y = cy - r * 0.5 - bulge * size * 0.25
+        puffs.append((x, y, r))
+    top = min(y - r for x, y, r in puffs)
+    bottom = cy + size * 0.12
+    fill = svg.Linear([(0, light), (0.55, Mix(light, shade, 0.35)), (1, shade)],
+                      0, top, 0, bottom, user=True)
+    clip = svg.Clip(f'<rect x="{F(cx - size * 3)}" y="{F(top - 2)}" width="{F(size * 6)}" '
+                    f'height="{F(bottom - top + 2)}"/>')
+    parts = [f'<g clip-path="{clip}">']
+    for x, y, r in puffs:
+        parts.append(f'<circle cx="{F(x)}" cy="{F(y)}" r="{F(r)}" fill="{fill}"/>')
+    # Sunlit caps on the upper left of the larger puffs.
+    for x, y, r in puffs:
+        if r > size * 0.5:
+            parts.append(f'<circle cx="{F(x - r * 0.18)}" cy="{F(y - r * 0.2)}" r="{F(r * 0.62)}" '
+                         f'fill="{light}" opacity="0.55"/>')
+    parts.append('</g>')
+    return ''.join(parts)
+
+
+def SkyLevel1():
+    w, h, period = 1580, 195, 941
+    svg = Svg(w, h)
+    sky = svg.Linear([(0, '#2f73c4'), (0.45, '#5c9ade'), (0.8, '#9cc7ee'), (1, '#c9e2f6')])
+    svg.Add(f'<rect width="{w}" height="{h}" fill="{sky}"/>')
+    rnd = random.Random(941)
+    clouds = []
+    # Far, small, flat clouds low over the tree line; big ones higher up.
+    for x in (40, 210, 330, 520, 700, 860):
+        clouds.append(Cloud(svg, x + rnd.uniform(-20, 20), rnd.uniform(112, 128),
+                            rnd.uniform(9, 14), rnd, shade='#a9c4e0'))
+    for x in (110, 420, 760):
+        clouds.append(Cloud(svg, x + rnd.uniform(-30, 30), rnd.uniform(62, 88),
+                            rnd.uniform(22, 32), rnd))
+    svg.Add(Looped(''.join(clouds), period, w))
+    Write(svg, 'level_1', 'Sky')
+
+
+# ---------------------------------------------------------------- forest
+
+def Fir(x, base, height, width, dark, light, rnd):
+    """A fir tree: tiers of drooping boughs, the right half in shade."""
+    tiers = 4 if height > 40 else 3
+    parts = []
+    trunk_w = max(1.5, width * 0.08)
+    parts.append(f'<rect x="{F(x - trunk_w / 2)}" y="{F(base - height * 0.2)}" '
+                 f'width="{F(trunk_w)}" height="{F(height * 0.2 + 2)}" fill="#2b2119"/>')
+    top = base - height
+    for i in range(tiers):
+        t0 = i / tiers
+        ty = top + height * (0.78 * t0)
+        by = top + height * (0.3 + 0.62 * (i + 1) / tiers)
+        half = width / 2 * (0.45 + 0.55 * (i + 1) / tiers)
+        droop = (by - ty) * 0.18
+        lx, rx = x - half, x + half
+        left = (f'M{F(x)},{F(ty)} Q{F(x - half * 0.35)},{F(ty + (by - ty) * 0.55)} {F(lx)},{F(by)} '
+                f'Q{F(x - half * 0.5)},{F(by - droop)} {F(x)},{F(by - droop * 0.6)} Z')
+        right = (f'M{F(x)},{F(ty)} Q{F(x + half * 0.35)},{F(ty + (by - ty) * 0.55)} {F(rx)},{F(by)} '
+                 f'Q{F(x + half * 0.5)},{F(by - droop)} {F(x)},{F(by - droop * 0.6)} Z')
+        parts.append(f'<path d="{left}" fill="{light}"/>')
+        parts.append(f'<path d="{right}" fill="{dark}"/>')
+    return ''.join(parts)
+
+
+def BackFonLevel1():
+    w, h, period = 1480, 180, 841
+    svg = Svg(w, h)
+    rnd = random.Random(841)
+    # Below the tree line the band is solid: forest floor, then the verge
+    # that meets the road's kerb at row 160 (the road covers rows 160 on).
+    floor = svg.Linear([(0, '#1d3a2b'), (0.55, '#24432f'), (0.78, '#3f6a33'), (0.86, '#5d8a3a'),
+                        (1, '#4e7a32')], 0, 52, 0, 180, user=True)
+    svg.Add(f'<rect x="0" y="52" width="{w}" height="{h - 52}" fill="{floor}"/>')
+    layers = [
+        # (count a period, tip rows, height, width, shade, lit side)
+        (60, (6, 26), (44, 56), (20, 28), '#4a7566', '#5d8a78'),
+        (48, (20, 44), (52, 66), (24, 32), '#2f5a45', '#3f7056'),
+        (34, (34, 60), (66, 84), (28, 38), '#1f4231', '#2d5a40'),
+    ]
+    tile = []
+    for count, tips, heights, widths, dark, light in layers:
+        step = period / count
+        for i in range(count):
+            x = (i + rnd.uniform(0.1, 0.9)) * step
+            height = rnd.uniform(*heights)
+            tip = rnd.uniform(*tips)
+            tile.append(Fir(x, tip + height, height, rnd.uniform(*widths), dark, light, rnd))
+    # Grass tufts and a few birches' white trunks at the edge of the wood.
+    for i in range(70):
+        x = rnd.uniform(0, period)
+        y = rnd.uniform(136, 158)
+        tile.append(f'<path d="M{F(x - 3)},{F(y + 3)} l2,-6 l1,5 l2,-7 l1,7 l2,-5 l1,6 z" '
+                    f'fill="{rnd.choice(["#6f9a45", "#4f7d34", "#87aa55"])}"/>')
+    # Shadow where the trees meet the meadow.
+    shade = svg.Linear([(0, '#000', 0.35), (1, '#000', 0)])
+    tile.append(f'<rect x="0" y="118" width="{period}" height="12" fill="{shade}"/>')
+    svg.Add(Looped(''.join(tile), period, w))
+    Write(svg, 'level_1', 'BackFon')
+
+
+# ---------------------------------------------------------------- vehicles
+
+kOutline = '#17181b'
+kTyre = '#1f2023'
+
+
+def Wheel(svg, cx, cy, r, angle, rim='#b9bec5', spokes=5, hub='#6d737b'):
+    """A wheel seen from the side; angle turns the spokes (degrees, clockwise)."""
+    parts = [f'<circle cx="{F(cx)}" cy="{F(cy)}" r="{F(r)}" fill="{kTyre}" stroke="{kOutline}" '
+             f'stroke-width="0.8"/>',
+             f'<circle cx="{F(cx)}" cy="{F(cy)}" r="{F(r * 0.66)}" fill="#33363b"/>']
+    spoke = []
+    for i in range(spokes):
+        a = math.radians(angle + i * 360 / spokes)
+        x2, y2 = cx + math.cos(a) * r * 0.62, cy + math.sin(a) * r * 0.62
+        spoke.append(f'M{F(cx)},{F(cy)} L{F(x2)},{F(y2)}')
+    parts.append(f'<path d="{" ".join(spoke)}" stroke="{rim}" stroke-width="{F(max(1.2, r * 0.16))}" '
+                 'stroke-linecap="round"/>')
+    parts.append(f'<circle cx="{F(cx)}" cy="{F(cy)}" r="{F(r * 0.64)}" fill="none" stroke="{rim}" '
+                 f'stroke-width="{F(max(0.9, r * 0.09))}"/>')
+    parts.append(f'<circle cx="{F(cx)}" cy="{F(cy)}" r="{F(r * 0.2)}" fill="{hub}"/>')
+    # A glint on the tyre's upper left.
+    parts.append(f'<path d="M{F(cx - r * 0.85)},{F(cy - r * 0.25)} A{F(r * 0.88)},{F(r * 0.88)} 0 0 1 '
+                 f'{F(cx - r * 0.25)},{F(cy - r * 0.85)}" fill="none" stroke="#55595f" stroke-width="0.9"/>')
+    return ''.join(parts)
+
+
+# Body profiles of the traffic cars, facing left, in a 129 x 43 cell with the
+# wheels standing on row 42.  Each is (outline path, glass path, pillars x).
+kFrontWheel = 26
+kRearWheel = 101
+kWheelY = 33.6
+kWheelR = 8.6
+
+
+def Arches(right_end, left_end, bottom=34.5):
+    """The body's underside from the rear end to the front end, with arches."""
+    r = kWheelR + 1.6
+    return (f'L{F(right_end)},{F(bottom)} L{F(kRearWheel + r)},{F(bottom)} '
+            f'A{F(r)},{F(r)} 0 0 0 {F(kRearWheel - r)},{F(bottom)} '
+            f'L{F(kFrontWheel + r)},{F(bottom)} A{F(r)},{F(r)} 0 0 0 {F(kFrontWheel - r)},{F(bottom)} '
+            f'L{F(left_end)},{F(bottom)}')
+
+
+kBodies = {
+    'sedan': ('M3,32 L3,25 Q3,21.5 8,21 L35,18.5 L49,9 Q51,7.5 55,7.5 L82,7.5 Q86,7.5 89,9.5 '
+              'L101,17.5 L121,18.5 Q126,19 126,23 L126,32 Q126,34.5 123,34.5 ' + Arches(123, 5) +
+              ' Q3,34.5 3,32 Z',
+              'M38,18 L50.5,10 L81,10 L96,17.5 Z', [66]),
+    'hatch': ('M4,32 L4,25 Q4,21.5 9,21 L36,18 L51,8.5 Q53,7 57,7 L92,7 Q96,7 98,9 L118,17 '
+              'Q123,18.5 123,23 L123,32 Q123,34.5 120,34.5 ' + Arches(120, 6) + ' Q4,34.5 4,32 Z',
+              'M39,17.5 L52.5,9.5 L90,9.5 Q93,9.5 95,11 L107,17.5 Z', [72]),
+    'pickup': ('M3,32 L3,24 Q3,20.5 8,20 L36,18 L47,7 Q48.5,5.8 52,5.8 L73,5.8 Q76,5.8 76,9 '
+               'L76,17 L125,17 Q126.5,17 126.5,19 L126.5,32 Q126.5,34.5 124,34.5 ' + Arches(124, 5) +
+               ' Q3,34.5 3,32 Z',
+               'M39,17.5 L48.5,8.5 L73,8.5 L73,17.5 Z', []),
+    'van': ('M3,32 L3,22 Q3,18 6,16 L15,9 Q17,3 24,2.5 L120,2.5 Q125.5,2.5 125.5,8 L125.5,32 '
+            'Q125.5,34.5 123,34.5 ' + Arches(123, 5) + ' Q3,34.5 3,32 Z',
+            'M7,17 L16,10.5 Q18,6 24,6 L34,6 L34,17 Z', []),
+    'coupe': ('M2,31 L2,27 Q2,24 7,23.5 L38,21 L58,11.5 Q61,10.5 65,10.5 L80,10.5 Q85,10.5 90,13 '
+              'L118,20 L125,19 L126,23 L126,31 Q126,34.5 122,34.5 ' + Arches(122, 4) +
+              ' Q2,34.5 2,31 Z',
+              'M42,20.5 L59,12.8 L79,12.8 Q83,12.8 87,14.8 L100,20 Z', [70]),
+    'wagon': ('M3,32 L3,24 Q3,20.5 8,20 L34,17.5 L46,6.5 Q48,5 52,5 L118,5 Q123,5 124,8 L125.5,17 '
+              'L125.5,32 Q125.5,34.5 123,34.5 ' + Arches(123, 5) + ' Q3,34.5 3,32 Z',
+              'M37,17 L47.5,8 L118,8 L120,17 Z', [64, 92]),
+}
+
+# The eight looks: body, paint, and the police car last (patterns 21-23).
+kLooks = [
+    ('sedan', '#c62f2a'),
+    ('hatch', '#f0b323'),
+    ('pickup', '#4c8c3b'),
+    ('van', '#e6e8e4'),
+    ('coupe', '#2d6fd8'),
+    ('wagon', '#a4abb3'),
+    ('hatch', '#1a9a92'),
+    ('sedan', '#f4f5f2'),  # police
+]
+
+
+def CarLook(svg, ox, body, paint, frame, police):
+    outline, glass, pillars = kBodies[body]
+    paint_fill = svg.Linear([(0, Mix(paint, '#ffffff', 0.35)), (0.35, paint),
+                             (0.8, Mix(paint, '#000000', 0.22)), (1, Mix(paint, '#000000', 0.4))],
+                            0, 2, 0, 35, user=True)
+    glass_fill = svg.Linear([(0, '#a9c3d6'), (0.45, '#52708a'), (1, '#2c3d4f')], 0, 6, 0, 18, user=True)
+    parts = [f'<g transform="translate({ox},0)">']
+    # Shadow on the road between the wheels.
+    parts.append('<ellipse cx="64" cy="41.3" rx="58" ry="1.8" fill="#2a2b2e"/>')
+    parts.append(f'<path d="{outline}" fill="{paint_fill}" stroke="{kOutline}" stroke-width="1" '
+                 'stroke-linejoin="round"/>')
+    parts.append(f'<path d="{glass}" fill="{glass_fill}" stroke="{kOutline}" stroke-width="0.8" '
+                 'stroke-linejoin="round"/>')
+    for px in pillars:
+        parts.append(f'<rect x="{F(px - 1.2)}" y="6" width="2.4" height="13" fill="{Mix(paint, "#000000", 0.3)}"/>')
+    # A glint across the windows.
+    parts.append(f'<path d="{glass}" fill="none" stroke="#dfeaf2" stroke-width="0.6" opacity="0.6" '
+                 'stroke-dasharray="2 30"/>')
+    if body == 'pickup':
+        parts.append(f'<rect x="78" y="17" width="47" height="3" fill="{Mix(paint, "#000000", 0.35)}"/>')
+    if police:
+        # Blue stripe, lettering and the light bar.
+        parts.append('<rect x="4" y="24.5" width="121" height="4.5" fill="#1f4fb5"/>')
+        parts.append(f'<text x="70" y="27.9" font-family="{kFont}" font-size="4.6" font-weight="bold" '
+                     'fill="#ffffff" text-anchor="middle" letter-spacing="0.3">ПОЛИЦИЯ</text>')
+        parts.append('<rect x="58" y="3" width="7" height="4.5" rx="1" fill="#e0322b" stroke="#17181b" '
+                     'stroke-width="0.6"/>')
+        parts.append('<rect x="65" y="3" width="7" height="4.5" rx="1" fill="#2f6bff" stroke="#17181b" '
+                     'stroke-width="0.6"/>')
+        parts.append('<rect x="59" y="3.6" width="2.5" height="1.2" fill="#ffd0c8"/>')
+        parts.append('<rect x="66" y="3.6" width="2.5" height="1.2" fill="#d0e0ff"/>')
+    else:
+        # A shoulder line along the flank.
+        parts.append(f'<path d="M6,24 L124,24" stroke="{Mix(paint, "#ffffff", 0.45)}" stroke-width="0.7" '
+                     'opacity="0.8"/>')
+    # Door seams and handles.
+    if body not in ('van',):
+        parts.append(f'<path d="M{pillars[0] if pillars else 74},19 L{pillars[0] if pillars else 74},33" '
+                     f'stroke="{Mix(paint, "#000000", 0.45)}" stroke-width="0.6"/>')
+        parts.append(f'<path d="M38,19 L39,33" stroke="{Mix(paint, "#000000", 0.45)}" stroke-width="0.6"/>')
+    else:
+        parts.append(f'<path d="M36,4 L36,33 M78,4 L78,33" stroke="{Mix(paint, "#000000", 0.35)}" '
+                     'stroke-width="0.6"/>')
+        parts.append('<path d="M40,6 L74,6 L74,15 L40,15 Z M82,6 L118,6 L118,15 L82,15 Z" '
+                     f'fill="{glass_fill}" stroke="{kOutline}" stroke-width="0.7"/>')
+    # Head lamp at the front (left), tail lamp at the back, bumpers.
+    parts.append('<path d="M3,23.5 L9,22.6 L9,26 L3,26.4 Z" fill="#fff5c8" stroke="#17181b" stroke-width="0.5"/>')
+    parts.append('<rect x="122.5" y="21" width="3.5" height="4.5" fill="#d21f1f" stroke="#17181b" '
+                 'stroke-width="0.5"/>')
+    parts.append('<rect x="1.5" y="29.5" width="9" height="3.8" rx="1.4" fill="#3b3e44"/>')
+    parts.append('<rect x="119" y="29.5" width="8.5" height="3.8" rx="1.4" fill="#3b3e44"/>')
+    # Wheels turn anticlockwise: the car drives to the left.
+    angle = -frame * 24
+    parts.append(Wheel(svg, kFrontWheel, kWheelY, kWheelR, angle))
+    parts.append(Wheel(svg, kRearWheel, kWheelY, kWheelR, angle))
+    parts.append('</g>')
+    return ''.join(parts)
+
+
+def Cars():
+    svg = Svg(3096, 43)
+    for look, (body, paint) in enumerate(kLooks):
+        for frame in range(3):
+            index = look * 3 + frame
+            svg.Add(CarLook(svg, index * 129, body, paint, frame, police=(look == 7)))
+    Write(svg, 'level_1', 'Car')
+
+
+# The motorcycle, facing right, in an 88 x 58 cell; wheels stand on row 55.5
+# so that the leaning poses stay inside the cell.
+kBikeOrange = '#ff7a1a'
+kBikeOrangeDeep = '#c24a00'
+
+
+def Bike(svg, frame_angle, gun):
+    """The bike and its rider in the straight pose."""
+    orange = svg.Linear([(0, '#ffb347'), (0.45, kBikeOrange), (1, kBikeOrangeDeep)], 0, 10, 0, 44,
+                        user=True)
+    leather = svg.Linear([(0, '#4a4f58'), (1, '#1d2026')], 0, 2, 0, 46, user=True)
+    steel = svg.Linear([(0, '#e8ecf1'), (1, '#8a939e')], 0, 36, 0, 46, user=True)
+    p = []
+    # Rear wheel, swingarm, exhaust, engine.
+    p.append(Wheel(svg, 17, 45, 10.5, frame_angle, rim='#ff8f3a', hub='#c9ced5'))
+    p.append(f'<path d="M17,45 L38,41" stroke="#3a3e45" stroke-width="3.2" stroke-linecap="round"/>')
+    p.append(f'<path d="M20,33 L38,41.5 L40,38 L23,29.5 Z" fill="{steel}" stroke="{kOutline}" '
+             'stroke-width="0.7"/>')
+    p.append('<path d="M35,34 L55,33 L58,44 Q50,48 40,46 Z" fill="#34383f" stroke="#17181b" '
+             'stroke-width="0.7"/>')
+    p.append('<path d="M40,38 L54,37.5" stroke="#6d737b" stroke-width="1"/>')
+    # Front fork and wheel.
+    p.append(f'<path d="M60.5,22 L70,45" stroke="#c9ced5" stroke-width="2.6" stroke-linecap="round"/>')
+    p.append(f'<path d="M60.5,22 L64,30.5" stroke="#7b828c" stroke-width="2.6" stroke-linecap="round"/>')
+    p.append(Wheel(svg, 70, 45, 10.5, frame_angle, rim='#ff8f3a', hub='#c9ced5'))
+    # Tail, seat and tank; the fairing with its screen and head lamp.
+    p.append(f'<path d="M6,22 L14,20.5 L33,25 L33,31 L22,31 Z" fill="{orange}" stroke="{kOutline}" '
+             'stroke-width="0.8" stroke-linejoin="round"/>')
+    p.append('<path d="M6,22 L9,21.5 L10,23.5 L7,24 Z" fill="#d21f1f"/>')
+    p.append('<path d="M22,24 L34,26.5 L36,24.5 L26,22 Z" fill="#25282e"/>')
+    p.append(f'<path d="M34,26 Q40,19 50,19.5 L60,21 L58,31 L36,31 Z" fill="{orange}" '
+             f'stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
+    p.append(f'<path d="M56,19 Q66,15.5 75,20 L82,26 Q83,28 80,29.5 L70,33 Q66,41 58,43 '
+             f'L52,43 L55,31 Z" fill="{orange}" stroke="{kOutline}" stroke-width="0.8" '
+             'stroke-linejoin="round"/>')
+    p.append('<path d="M59,27 L76,25.5 L80,28.5 L68,31 Z" fill="#25282e"/>')
+    p.append('<path d="M60,33 L68,31.2 Q64,38 58,40.5 Z" fill="#f4f5f2" opacity="0.9"/>')
+    p.append('<path d="M62,18.5 Q67,12.5 73,14 L75,19.8 Q68,16.5 62,18.5 Z" fill="#3b4654" '
+             'stroke="#17181b" stroke-width="0.6"/>')
+    p.append('<path d="M78.5,22.5 L82.2,25.6 L80.2,26.4 Z" fill="#fff5c8" stroke="#17181b" stroke-width="0.4"/>')
+    if gun:
+        # A short gun along the fairing: the tracer leaves it at the right height.
+        p.append('<rect x="60" y="19.6" width="21" height="2.6" rx="0.8" fill="#3a3e45" stroke="#17181b" '
+                 'stroke-width="0.5"/>')
+        p.append('<rect x="61" y="20" width="19" height="0.8" fill="#8a939e"/>')
+    # Rider, crouched over the tank.
+    p.append(f'<path d="M30,26 Q32,17 44,12 L54,10.5 L58,16 L48,20 L43,27 Z" fill="{leather}" '
+             f'stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
+    p.append(f'<path d="M33,23 Q36,17 44,14.5 L51,13" stroke="{kBikeOrange}" stroke-width="1.3" fill="none"/>')
+    p.append(f'<path d="M31,27 Q38,25 46,29.5 L46,35 L41,36 L40,31.5 L32,31 Z" fill="{leather}" '
+             f'stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
+    p.append('<path d="M40,35 L48,36.5 L48,38.5 L40,38.5 Z" fill="#25282e"/>')
+    p.append(f'<path d="M52,13 Q58,16 62,20.5" stroke="{leather}" stroke-width="3.4" fill="none" '
+             'stroke-linecap="round"/>')
+    p.append('<circle cx="62.5" cy="21" r="1.6" fill="#25282e"/>')
+    helmet = svg.Radial([(0, '#ffffff'), (0.6, '#dfe4ea'), (1, '#9aa3ad')], 0.35, 0.3, 0.75)
+    p.append(f'<path d="M49,9 Q49,1.5 57,1.5 Q64.5,1.5 65,8.5 L64.5,12 Q58,14.5 52,13 Q49,12 49,9 Z" '
+             f'fill="{helmet}" stroke="{kOutline}" stroke-width="0.8"/>')
+    p.append(f'<path d="M50,6.5 Q55,3 62,4.5" stroke="{kBikeOrange}" stroke-width="1.4" fill="none"/>')
+    p.append('<path d="M58.5,6 Q63,5.5 65,8 L64.7,10.5 L58,10 Z" fill="#2b3440" stroke="#17181b" '
+             'stroke-width="0.5"/>')
+    p.append('<path d="M60,6.6 L63.4,6.9" stroke="#9fb3c8" stroke-width="0.6"/>')
+    return ''.join(p)
+
+
+def Motorcycle(program, gun):
+    svg = Svg(528, 58)
+    svg.Add('<rect width="528" height="58" fill="#0000ff" opacity="0"/>')
+    poses = [0, 0, -4, -4, 4, 4]  # straight, steering up (nose up), steering down
+    for index, lean in enumerate(poses):
+        phase = (index % 2) * 36  # the other wheel frame: spokes half a gap on
+        svg.Add(f'<g transform="translate({index * 88},0) rotate({lean},44,50)">'
+                + Bike(svg, phase, gun) + '</g>')
+    Write(svg, program, 'Moto')
+
+
+# ---------------------------------------------------------------- explosions
+
+def Blob(cx, cy, r, wobble, rnd, points=14):
+    """A closed, smooth, irregular blob as a path."""
+    pts = []
+    for i in range(points):
+        a = 2 * math.pi * i / points + rnd.uniform(-0.12, 0.12)
+        rr = r * (1 + rnd.uniform(-wobble, wobble))
+        pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+    mids = [((pts[i][0] + pts[(i + 1) % points][0]) / 2, (pts[i][1] + pts[(i + 1) % points][1]) / 2)
+            for i in range(points)]
+    d = f'M{F(mids[-1][0])},{F(mids[-1][1])}'
+    for i in range(points):
+        d += f' Q{F(pts[i][0])},{F(pts[i][1])} {F(mids[i][0])},{F(mids[i][1])}'
+    return d + ' Z'
+
+
+def Fireball(svg, ox, size, stage, rnd):
+    """One stage of an explosion in a size x size cell."""
+    c = size / 2
+    p = [f'<g transform="translate({ox},0)">']
+    scale = size / 64
+    radii = [12, 20, 27, 30.5]
+    r = radii[stage] * scale
+    if stage < 3:
+        smoke = svg.Radial([(0, '#7a5140'), (1, '#3b2d28')])
+        if stage >= 1:
+            for _ in range(5):
+                a = rnd.uniform(0, 2 * math.pi)
+                p.append(f'<path d="{Blob(c + math.cos(a) * r * 0.45, c + math.sin(a) * r * 0.45 - r * 0.1, r * 0.45, 0.25, rnd, 10)}" fill="{smoke}"/>')
+        outer = svg.Radial([(0, '#ffd23f'), (0.55, '#ff7a1a'), (1, '#c2301a')])
+        p.append(f'<path d="{Blob(c, c, r, 0.22, rnd, 16)}" fill="{outer}" stroke="#7e1f12" stroke-width="0.8"/>')
+        inner = svg.Radial([(0, '#ffffff'), (0.4, '#fff2a8'), (1, '#ffb02e')])
+        p.append(f'<path d="{Blob(c - r * 0.06, c - r * 0.05, r * 0.58, 0.2, rnd, 12)}" fill="{inner}"/>')
+        # Sparks flung outward.
+        for _ in range(4 + stage * 3):
+            a = rnd.uniform(0, 2 * math.pi)
+            r0, r1 = r * 0.95, min(c - 1, r * rnd.uniform(1.1, 1.35))
+            p.append(f'<path d="M{F(c + math.cos(a) * r0)},{F(c + math.sin(a) * r0)} '
+                     f'L{F(c + math.cos(a) * r1)},{F(c + math.sin(a) * r1)}" stroke="#ffd86b" '
+                     'stroke-width="1.3" stroke-linecap="round"/>')
+    else:
+        smoke = svg.Radial([(0, '#8b776a'), (0.7, '#5a4a42'), (1, '#3d322e')])
+        for _ in range(7):
+            a = rnd.uniform(0, 2 * math.pi)
+            d = rnd.uniform(0.25, 0.55) * r
+            p.append(f'<path d="{Blob(c + math.cos(a) * d, c + math.sin(a) * d, r * 0.42, 0.25, rnd, 10)}" fill="{smoke}"/>')
+        ember = svg.Radial([(0, '#ffe07a'), (0.5, '#ff7a1a'), (1, '#9c2a14')])
+        p.append(f'<path d="{Blob(c, c + r * 0.1, r * 0.35, 0.3, rnd, 10)}" fill="{ember}"/>')
+        for _ in range(8):
+            a = rnd.uniform(0, 2 * math.pi)
+            d = rnd.uniform(0.6, 0.95) * r
+            p.append(f'<circle cx="{F(c + math.cos(a) * d)}" cy="{F(c + math.sin(a) * d)}" r="1.1" fill="#ffb347"/>')
+    p.append('</g>')
+    return ''.join(p)
+
+
+def Bang():
+    svg = Svg(256, 64)
+    rnd = random.Random(64)
+    for stage in range(4):
+        svg.Add(Fireball(svg, stage * 64, 64, stage, rnd))
+    Write(svg, 'level_1', 'Bang')
+
+
+# ---------------------------------------------------------------- finish
+
+def Finish():
+    """The finish gate as a light-grey line drawing: a chequered line across
+    the road (the picture's rows 170 to 302 lie on the road) and a pole at the
+    far kerb with a banner."""
+    svg = Svg(159, 307)
+    grey = '#cfd2d6'
+    p = [f'<g fill="none" stroke="{grey}" stroke-width="1.4" stroke-linejoin="round">']
+    # Chequered strip, two squares wide, from kerb to kerb.
+    x0, top, cell = 30, 171, 10
+    rows = 13
+    for row in range(rows):
+        for col in range(2):
+            x, y = x0 + col * cell, top + row * cell
+            if (row + col) % 2 == 0:
+                p.append(f'<rect x="{x}" y="{y}" width="{cell}" height="{cell}" fill="{grey}" stroke="none"/>')
+    p.append(f'<rect x="{x0}" y="{top}" width="{cell * 2}" height="{cell * rows}"/>')
+    # The pole, its foot at the far kerb, and the banner.
+    p.append('<path d="M40,171 L40,8"/>')
+    p.append('<path d="M36,171 L44,171"/>')
+    p.append('<circle cx="40" cy="6" r="2.2"/>')
+    p.append('<path d="M40,12 Q95,4 152,12 L152,50 Q95,42 40,50 Z"/>')
+    p.append('<path d="M40,17 Q95,9 152,17 M40,45 Q95,37 152,45" stroke-width="0.8"/>')
+    p.append(f'<text x="96" y="37" font-family="{kFont}" font-size="17" font-weight="bold" '
+             f'text-anchor="middle" fill="none" stroke="{grey}" stroke-width="1">ФИНИШ</text>')
+    # Guy line from the pole's top to the near kerb.
+    p.append('<path d="M40,10 L152,60 L152,300" stroke-width="0.8" stroke-dasharray="4 3"/>')
+    p.append('</g>')
+    svg.Add(''.join(p))
+    Write(svg, 'level_1', 'Finish1')
+
+
+# ---------------------------------------------------------------- level_2
+
+def SkyLevel2():
+    """A sandy plain under a pale sky; the horizon at row 132, the plain
+    reaching the road's kerb at row 300."""
+    w, h, period = 1920, 300, 1281
+    horizon = 132
+    svg = Svg(w, h)
+    sky = svg.Linear([(0, '#8fb8d8'), (0.6, '#c9dceb'), (1, '#f1eadb')], 0, 0, 0, horizon, user=True)
+    svg.Add(f'<rect width="{w}" height="{horizon + 1}" fill="{sky}"/>')
+    plain = svg.Linear([(0, '#e7cf9f'), (0.25, '#dcbc82'), (0.7, '#cfa56a'), (1, '#bd9157')],
+                       0, horizon, 0, h, user=True)
+    svg.Add(f'<rect y="{horizon}" width="{w}" height="{h - horizon}" fill="{plain}"/>')
+    rnd = random.Random(1281)
+    tile = []
+    # The sun, high and hazy.
+    sun = svg.Radial([(0, '#fffdf3'), (0.35, '#fff6d8', 0.9), (1, '#fff6d8', 0)])
+    tile.append(f'<circle cx="980" cy="38" r="34" fill="{sun}"/>')
+    # Thin high clouds.
+    for _ in range(7):
+        x, y = rnd.uniform(0, period), rnd.uniform(18, 80)
+        tile.append(f'<ellipse cx="{F(x)}" cy="{F(y)}" rx="{F(rnd.uniform(40, 90))}" '
+                    f'ry="{F(rnd.uniform(2, 4.5))}" fill="#ffffff" opacity="0.55"/>')
+    # Distant mesas on the horizon, hazy violet.
+    for x in (90, 420, 760, 1100):
+        x += rnd.uniform(-30, 30)
+        wd, ht = rnd.uniform(70, 150), rnd.uniform(14, 26)
+        d = (f'M{F(x - wd / 2 - 18)},{horizon} L{F(x - wd / 2)},{F(horizon - ht)} '
+             f'L{F(x + wd / 2)},{F(horizon - ht + rnd.uniform(-3, 3))} L{F(x + wd / 2 + 24)},{horizon} Z')
+        tile.append(f'<path d="{d}" fill="#b9a9b4"/>')
+        tile.append(f'<path d="M{F(x - wd / 2)},{F(horizon - ht)} L{F(x + wd / 2)},{F(horizon - ht)}" '
+                    'stroke="#d3c6c9" stroke-width="1.2"/>')
+    # Low dunes closer in: long soft swells, each with a lit crest.
+    for band, (y0, amp, colour) in enumerate([(150, 6, '#e3c58e'), (178, 9, '#d9b479'),
+                                              (215, 12, '#cfa66a'), (255, 14, '#c69a5d')]):
+        k = 3 + band
+        pts = []
+        for i in range(0, period + 1, 7):
+            x = i
+            y = y0 - amp * (0.6 * math.sin(2 * math.pi * k * x / period + band)
+                            + 0.4 * math.sin(2 * math.pi * (2 * k + 1) * x / period + 2 * band))
+            pts.append((x, y))
+        d = 'M0,300 L' + ' L'.join(f'{F(x)},{F(y)}' for x, y in pts) + f' L{period},300 Z'
+        tile.append(f'<path d="{d}" fill="{colour}"/>')
+        crest = ' L'.join(f'{F(x)},{F(y)}' for x, y in pts)
+        tile.append(f'<path d="M{crest}" fill="none" stroke="{Mix(colour, "#ffffff", 0.35)}" '
+                    'stroke-width="1.2"/>')
+    # Scrub, stones and dry grass, larger towards the road.
+    for _ in range(90):
+        x = rnd.uniform(0, period)
+        y = rnd.uniform(150, 292)
+        t = (y - 150) / 150
+        kind = rnd.random()
+        if kind < 0.45:
+            r = 1.2 + 3.5 * t
+            tile.append(f'<ellipse cx="{F(x)}" cy="{F(y)}" rx="{F(r * 1.6)}" ry="{F(r)}" fill="#8b7350"/>')
+            tile.append(f'<ellipse cx="{F(x - r * 0.4)}" cy="{F(y - r * 0.35)}" rx="{F(r * 0.8)}" '
+                        f'ry="{F(r * 0.45)}" fill="#b59a6e"/>')
+        else:
+            r = 2 + 6 * t
+            blades = ' '.join(f'M{F(x)},{F(y)} l{F(rnd.uniform(-1, 1) * r)},{F(-rnd.uniform(0.6, 1) * r)}'
+                              for _ in range(6))
+            tile.append(f'<path d="{blades}" stroke="{rnd.choice(["#8f7a3f", "#a08b4a", "#7a6a36"])}" '
+                        'stroke-width="1" fill="none" stroke-linecap="round"/>')
+    # The gravel shoulder along the road.
+    shoulder = svg.Linear([(0, '#b08652', 0), (1, '#8f6d45', 0.8)])
+    tile.append(f'<rect y="286" width="{period}" height="14" fill="{shoulder}"/>')
+    svg.Add(Looped(''.join(tile), period, w))
+    Write(svg, 'level_2', 'Sky')
+
+
+def Pit():
+    """A pit across the road on its piece of road surface.  It lies on the
+    road from road row 5 to 125 (Y 305 to 425), so its surface copies the
+    road's shading for those rows; the top corners stay black."""
+    svg = Svg(69, 121)
+    svg.Add(f'<rect width="69" height="121" fill="{AsphaltFill(svg, 5)}"/>')
+    svg.Add('<rect x="0" y="4" width="69" height="2" fill="#d9d9d2"/>')
+    svg.Add('<rect x="0" y="116" width="69" height="2" fill="#d9d9d2"/>')
+    svg.Add('<path d="M0,0 L3,0 L0,3 Z M69,0 L66,0 L69,3 Z" fill="#000000"/>')
+    rnd = random.Random(69)
+    rim = svg.Linear([(0, '#9a7148'), (1, '#6b4a2c')], 0, 0, 1, 0)
+    hole = svg.Linear([(0, '#0f0c0a'), (0.6, '#231a14'), (1, '#3a2a1e')], 0, 0, 1, 0)
+    outer = []
+    inner = []
+    n = 18
+    for i in range(n + 1):
+        t = i / n
+        y = 8 + t * 105
+        outer.append((10 + rnd.uniform(-2, 2), y))
+        inner.append((17 + rnd.uniform(-1.5, 1.5), y))
+    right_outer = [(69 - x + rnd.uniform(-2, 2), y) for x, y in outer]
+    right_inner = [(69 - x + rnd.uniform(-1.5, 1.5), y) for x, y in inner]
+    svg.Add(f'<path d="M{Pts(outer)} L{Pts(list(reversed(right_outer)))} Z" fill="{rim}" '
+            'stroke="#3e2a18" stroke-width="1"/>')
+    svg.Add(f'<path d="M{Pts(inner)} L{Pts(list(reversed(right_inner)))} Z" fill="{hole}"/>')
+    # Broken asphalt chunks on the rim.
+    for _ in range(10):
+        x = rnd.choice([rnd.uniform(8, 16), rnd.uniform(53, 61)])
+        y = rnd.uniform(10, 110)
+        svg.Add(f'<path d="M{F(x)},{F(y)} l3,-1.5 l2,2.5 l-2.5,2 z" fill="#5d6065" stroke="#2e3034" '
+                'stroke-width="0.5"/>')
+    Write(svg, 'level_2', 'Car')
+
+
+def Dust():
+    svg = Svg(87, 30)
+    rnd = random.Random(30)
+    for stage in range(3):
+        ox = stage * 29
+        r = [6, 9, 12][stage]
+        parts = [f'<g transform="translate({ox},0)">']
+        fill = svg.Radial([(0, '#e8d4ad'), (0.7, '#c7a874'), (1, '#9e8054')], 0.4, 0.35, 0.7)
+        for _ in range(3 + stage * 2):
+            a = rnd.uniform(math.pi, 2 * math.pi)
+            d = rnd.uniform(0.2, 0.6) * r
+            cx = 14.5 + math.cos(a) * d
+            cy = 30 - r * 0.9 + math.sin(a) * d * 0.6
+            parts.append(f'<path d="{Blob(cx, cy, r * rnd.uniform(0.45, 0.6), 0.2, rnd, 9)}" fill="{fill}"/>')
+        for _ in range(2 + stage * 2):
+            parts.append(f'<circle cx="{F(rnd.uniform(2, 27))}" cy="{F(rnd.uniform(30 - 2 * r, 28))}" '
+                         'r="0.9" fill="#b8996a"/>')
+        parts.append('</g>')
+        svg.Add(''.join(parts))
+    Write(svg, 'level_2', 'Bang')
+
+
+def Bridge():
+    """Planks laid across two beams, seen from above at a slant: the riding
+    surface spans rows 8 to 44."""
+    svg = Svg(110, 52)
+    beam = svg.Linear([(0, '#8a5a32'), (1, '#4e321c')])
+    svg.Add('<ellipse cx="55" cy="48" rx="52" ry="3.5" fill="#1c140e"/>')
+    svg.Add(f'<rect x="1" y="5" width="108" height="6" rx="1.5" fill="{beam}" stroke="#2b1b0f" stroke-width="0.8"/>')
+    svg.Add(f'<rect x="1" y="41" width="108" height="6" rx="1.5" fill="{beam}" stroke="#2b1b0f" stroke-width="0.8"/>')
+    rnd = random.Random(110)
+    x = 3
+    while x < 106:
+        wd = rnd.uniform(7, 9)
+        tone = rnd.choice(['#c08a52', '#b47e48', '#c9975d', '#a97343'])
+        plank = svg.Linear([(0, Mix(tone, '#ffffff', 0.15)), (1, Mix(tone, '#000000', 0.25))], 0, 0, 1, 0)
+        top = 7 + rnd.uniform(-0.8, 0.8)
+        bottom = 45 + rnd.uniform(-0.8, 0.8)
+        svg.Add(f'<rect x="{F(x)}" y="{F(top)}" width="{F(wd - 1)}" height="{F(bottom - top)}" rx="1" '
+                f'fill="{plank}" stroke="#3b2614" stroke-width="0.7"/>')
+        # Grain and nails.
+        svg.Add(f'<path d="M{F(x + wd * 0.4)},{F(top + 4)} q1,12 0,28" stroke="{Mix(tone, "#000000", 0.3)}" '
+                'stroke-width="0.5" fill="none"/>')
+        for ny in (8, 44):
+            svg.Add(f'<circle cx="{F(x + wd / 2 - 0.5)}" cy="{ny}" r="0.7" fill="#3a3a3a"/>')
+        x += wd
+    Write(svg, 'level_2', 'Most')
+
+
+# ---------------------------------------------------------------- level_3
+
+def Ridge(period, base, amp, terms, seed, step=7):
+    """A mountain ridge as points (x, y) over one period: a sum of sines whose
+    periods divide the loop, sampled at a step that divides it too."""
+    rnd = random.Random(seed)
+    waves = [(k, rnd.uniform(0, 2 * math.pi), rnd.uniform(0.4, 1) / (1 + i * 0.6))
+             for i, k in enumerate(terms)]
+    total = sum(a for _, _, a in waves)
+    pts = []
+    for x in range(0, period + 1, step):
+        v = sum(a * math.sin(2 * math.pi * k * x / period + ph) for k, ph, a in waves) / total
+        # Sharpen the peaks: mountains, not hills.
+        v = math.copysign(abs(v) ** 0.8, v)
+        pts.append((x, base - amp * v))
+    return pts
+
+
+def BackFonLevel3():
+    """Mountains over a lake: sky, two ranges with snow, the lake with their
+    reflection, and the near shore that meets the road's kerb at row 300."""
+    w, h, period = 1920, 300, 1281
+    water = 208
+    svg = Svg(w, h)
+    sky = svg.Linear([(0, '#1f5fae'), (0.55, '#5c96d4'), (1, '#b8d6ef')], 0, 0, 0, water, user=True)
+    svg.Add(f'<rect width="{w}" height="{water + 1}" fill="{sky}"/>')
+    tile_sky = []
+    rnd = random.Random(3)
+    for x in (150, 560, 980):
+        tile_sky.append(Cloud(svg, x + rnd.uniform(-40, 40), rnd.uniform(40, 70), rnd.uniform(16, 24), rnd))
+    svg.Add(Looped(''.join(tile_sky), period, w))
+
+    def Range(pts, fill, snow_line, snow, dark):
+        d = 'M0,' + F(water) + ' L' + ' L'.join(f'{F(x)},{F(y)}' for x, y in pts) + f' L{period},{water} Z'
+        parts = [f'<path d="{d}" fill="{fill}"/>']
+        # Shaded right-hand faces: from each peak down to the next valley.
+        for i in range(1, len(pts) - 1):
+            if pts[i][1] < pts[i - 1][1] and pts[i][1] <= pts[i + 1][1]:
+                j = i + 1
+                while j < len(pts) - 1 and pts[j + 1][1] >= pts[j][1]:
+                    j += 1
+                face = pts[i:j + 1]
+                foot = (pts[i][0] + (pts[j][0] - pts[i][0]) * 0.35, water)
+                parts.append(f'<path d="M{Pts(face)} L{F(foot[0])},{F(foot[1])} Z" fill="{dark}" opacity="0.55"/>')
+        # Snow above the snow line, clipped to the ridge.
+        clip = svg.Clip(f'<path d="{d}"/>')
+        snow_pts = [(x, min(y + 0, snow_line + 4 * math.sin(x * 0.21))) for x, y in pts]
+        caps = 'M0,0 L' + ' L'.join(f'{F(x)},{F(snow_line + 3 * math.sin(x * 0.13) + 2 * math.sin(x * 0.41))}'
+                                    for x, _ in pts) + f' L{period},0 Z'
+        del snow_pts
+        parts.append(f'<g clip-path="{clip}"><path d="{caps}" fill="{snow}"/></g>')
+        return ''.join(parts)
+
+    far = Ridge(period, 128, 46, [2, 3, 7, 13, 21], 11)
+    near = Ridge(period, 168, 40, [3, 5, 9, 17, 29], 12)
+    far_fill = svg.Linear([(0, '#9aaecb'), (1, '#7f95b6')], 0, 60, 0, water, user=True)
+    near_fill = svg.Linear([(0, '#5e6f78'), (0.6, '#3f5a4c'), (1, '#2f4a3a')], 0, 110, 0, water, user=True)
+    mountains = Range(far, far_fill, 100, '#eef3f8', '#5c6f91') + Range(near, near_fill, 140, '#f7f9fb', '#23323a')
+    svg.Add(Looped(mountains, period, w))
+    # The lake: a mirrored, darkened copy under the shoreline, with ripples.
+    lake = svg.Linear([(0, '#4d86b8'), (1, '#244d78')], 0, water, 0, 290, user=True)
+    svg.Add(f'<rect y="{water}" width="{w}" height="{h - water}" fill="{lake}"/>')
+    clip = svg.Clip(f'<rect y="{water}" width="{w}" height="{h - water}"/>')
+    svg.Add(f'<g clip-path="{clip}" opacity="0.35">'
+            f'<g transform="translate(0,{2 * water}) scale(1,-1)">{Looped(mountains, period, w)}</g></g>')
+    ripples = []
+    for _ in range(120):
+        x = rnd.uniform(0, period)
+        y = rnd.uniform(water + 3, 282)
+        ripples.append(f'<rect x="{F(x)}" y="{F(y)}" width="{F(rnd.uniform(8, 30))}" height="1" '
+                       f'fill="#cfe3f3" opacity="{F(rnd.uniform(0.25, 0.6))}"/>')
+    svg.Add(Looped(''.join(ripples), period, w))
+    # Near shore: pebbles and grass down to the kerb.
+    shore = svg.Linear([(0, '#7c8f4a'), (0.5, '#5f7a3a'), (1, '#8d8b7c')], 0, 284, 0, 300, user=True)
+    edge = []
+    for i in range(0, period + 1, 7):
+        edge.append((i, 284 - 2 * math.sin(2 * math.pi * 9 * i / period) - 1.5 * math.sin(2 * math.pi * 23 * i / period)))
+    bank = f'<path d="M0,300 L{Pts(edge)} L{period},300 Z" fill="{shore}"/>'
+    for _ in range(60):
+        x = rnd.uniform(0, period)
+        bank += (f'<ellipse cx="{F(x)}" cy="{F(rnd.uniform(291, 299))}" rx="{F(rnd.uniform(1.5, 3))}" '
+                 f'ry="{F(rnd.uniform(1, 1.8))}" fill="{rnd.choice(["#a8a598", "#8f8c80", "#c2bfb2"])}"/>')
+    svg.Add(Looped(bank, period, w))
+    Write(svg, 'level_3', 'BackFon')
+
+
+def Barrier():
+    """A red-and-white striped road barrier on two legs, on pure blue."""
+    svg = Svg(33, 69)
+    svg.Add('<rect width="33" height="69" fill="#0000ff" opacity="0"/>')
+    svg.Add('<ellipse cx="16.5" cy="66.5" rx="15" ry="2.2" fill="#2a2b2e"/>')
+    legs = '#c9ced5'
+    svg.Add(f'<path d="M6,26 L3,66 M27,26 L30,66 M6,26 L9,66 M27,26 L24,66" stroke="{legs}" '
+            'stroke-width="2" stroke-linecap="round"/>')
+    svg.Add('<path d="M3,66 L9,66 M24,66 L30,66" stroke="#3a3e45" stroke-width="2.4" stroke-linecap="round"/>')
+    clip = svg.Clip('<rect x="1.5" y="12" width="30" height="15" rx="1.5"/>')
+    stripes = ''.join(f'<path d="M{x},30 L{x + 8},9 L{x + 14},9 L{x + 6},30 Z" fill="#e52a22"/>'
+                      for x in range(-14, 36, 12))
+    svg.Add(f'<rect x="1.5" y="12" width="30" height="15" rx="1.5" fill="#f6f6f2"/>')
+    svg.Add(f'<g clip-path="{clip}">{stripes}</g>')
+    svg.Add('<rect x="1.5" y="12" width="30" height="15" rx="1.5" fill="none" stroke="#17181b" stroke-width="1"/>')
+    svg.Add('<rect x="2.5" y="13" width="28" height="2" fill="#ffffff" opacity="0.35"/>')
+    # Warning lamp on top.
+    lamp = svg.Radial([(0, '#fff3b0'), (0.6, '#ffb020'), (1, '#c86a00')])
+    svg.Add('<rect x="15" y="8" width="3" height="4" fill="#3a3e45"/>')
+    svg.Add(f'<circle cx="16.5" cy="5.5" r="4" fill="{lamp}" stroke="#17181b" stroke-width="0.8"/>')
+    Write(svg, 'level_3', 'Car')
+
+
+def Tracer():
+    """Three tracer streaks of 30 x 3, bright at the head (right)."""
+    svg = Svg(30, 9)
+    for row, (tail, head) in enumerate([('#ff8a1a', '#fffbe0'), ('#ff6a10', '#fff2b0'),
+                                         ('#ffa030', '#ffffff')]):
+        glow = svg.Linear([(0, tail, 0), (0.35, tail), (0.85, head), (1, '#ffffff')], 0, 0, 1, 0)
+        svg.Add(f'<rect x="{2 + row}" y="{row * 3 + 0.5}" width="{27 - row}" height="2" rx="1" fill="{glow}"/>')
+    Write(svg, 'level_3', 'Fire')
+
+
+if __name__ == '__main__':
+    Road()
+    SkyLevel1()
+    BackFonLevel1()
+    Cars()
+    Motorcycle('level_1', gun=False)
+    Motorcycle('level_3', gun=True)
+    Bang()
+    Finish()
+    SkyLevel2()
+    Pit()
+    Dust()
+    Bridge()
+    BackFonLevel3()
+    Barrier()
+    Tracer()
