@@ -52,9 +52,15 @@ std::string FindFolded(const std::string& folder, std::string_view name) {
 
 std::string ResolvePath(std::string_view path) {
   if (path.empty()) return {};
-  std::string plain(path);
-  for (char& c : plain) {
-    if (c == '\\') c = '/';
+  // One separator, "/", and no empty components.
+  std::string plain;
+  plain.reserve(path.size());
+  for (const char c : path) {
+    if (!IsSeparator(c)) {
+      plain.push_back(c);
+    } else if (plain.empty() || plain.back() != '/') {
+      plain.push_back('/');
+    }
   }
   // Fast path: the name as written exists.
   if (Exists(plain)) return plain;
