@@ -1,5 +1,6 @@
 #include "platform/system/program_start.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -109,8 +110,16 @@ void Spawn(const std::string& file, std::vector<std::string> args) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // SIGCHLD waits until the child is in the table, so a child that ends at
+  // once is still reaped.
+  sigset_t childSignal;
+  sigemptyset(&childSignal);
+  sigaddset(&childSignal, SIGCHLD);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &childSignal, &before);
   pid_t pid = 0;
   if (posix_spawn(&pid, file.c_str(), nullptr, &attributes, argv.data(), environ) == 0) Remember(pid);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   posix_spawnattr_destroy(&attributes);
 }
 

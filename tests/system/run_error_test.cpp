@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <new>
+#include <stdexcept>
 
 #include "platform/system/convert.h"
 #include "platform/system/error_box.h"
@@ -70,7 +71,9 @@ TEST_F(RunHandlerTest, MessagesReachTheBoxInUtf8) {
   EXPECT_FALSE(RunHandler([&] { TextFile f(Path("missing")); f.Reset(); }));
   EXPECT_FALSE(RunHandler([] { throw std::bad_alloc(); }));
   EXPECT_FALSE(RunHandler([] { throw 42; }));
-  ASSERT_EQ(box.Messages().size(), 4u);
+  EXPECT_FALSE(RunHandler([] { throw std::runtime_error("Нет файла"); }));  // UTF-8 already
+  ASSERT_EQ(box.Messages().size(), 5u);
+  EXPECT_EQ(box.Messages()[4], "Нет файла");
   EXPECT_EQ(box.Messages()[0], "'Петя' is not a valid integer value");
   EXPECT_EQ(box.Messages()[1], "File not found");
   EXPECT_EQ(box.Messages()[2], std::bad_alloc().what());
