@@ -25,7 +25,7 @@ void TCanvas::TextOut(int x, int y, std::string_view utf8Text) {
   if (surface_ == nullptr) return;
   const internal::TextMask& mask = texts_->Get(SpecOf(Font), utf8Text);
   if (Brush.Style == TBrushStyle::bsSolid)
-    surface_->FillRect(x, y, mask.width, mask.height, ToRgb565(Brush.Color));
+    surface_->FillRect(x, y, mask.width, mask.lineHeight, ToRgb565(Brush.Color));
   const std::uint16_t ink = ToRgb565(Font.Color);
   const int top = std::max(0, -y);
   const int bottom = std::min(mask.height, surface_->Height() - y);
@@ -52,7 +52,7 @@ int TCanvas::TextWidth(std::string_view utf8Text) {
 
 int TCanvas::TextHeight(std::string_view utf8Text) {
   if (texts_ == nullptr) return 0;
-  return texts_->Get(SpecOf(Font), utf8Text).height;
+  return texts_->Get(SpecOf(Font), utf8Text).lineHeight;
 }
 
 void TCanvas::MoveTo(int x, int y) {

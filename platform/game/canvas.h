@@ -50,7 +50,8 @@ class TCanvas {
   // Every drawn text pixel has exactly Font.Color (no smoothing), so the
   // colour survives the reduction to 16 bits unchanged.
   void TextOut(int x, int y, std::string_view utf8Text);
-  // Size in pixels of the text's line box in the current font.
+  // The text's advance and the font's line height, in pixels.  The top of
+  // every text sits at its y; a descender may reach a little below the line.
   int TextWidth(std::string_view utf8Text);
   int TextHeight(std::string_view utf8Text);
 

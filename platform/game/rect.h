@@ -15,7 +15,11 @@ struct TRect {
 // True when the two rectangles share an area of at least one pixel; rectangles
 // that only touch at an edge or a corner do not overlap.
 constexpr bool OverlapsWithArea(const TRect& a, const TRect& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  const int left = a.Left > b.Left ? a.Left : b.Left;
+  const int right = a.Right < b.Right ? a.Right : b.Right;
+  const int top = a.Top > b.Top ? a.Top : b.Top;
+  const int bottom = a.Bottom < b.Bottom ? a.Bottom : b.Bottom;
+  return left < right && top < bottom;
 }
 
 }  // namespace trassa::game

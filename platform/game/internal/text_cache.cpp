@@ -28,6 +28,7 @@ TextMask Render(const fonts::FontSpec& spec, const std::string& text) {
   if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return mask;
   mask.width = width;
   mask.height = height;
+  mask.lineHeight = TTF_FontHeight(font);
   mask.rowStart.assign(static_cast<std::size_t>(height) + 1, 0);
   if (text.empty()) return mask;
   // Solid rendering: one palette index for ink, 0 for the background, so every

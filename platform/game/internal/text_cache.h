@@ -16,8 +16,9 @@ struct TextMask {
     std::uint16_t x;
     std::uint16_t length;
   };
-  int width = 0;   // the text's line box
-  int height = 0;
+  int width = 0;       // the text's advance
+  int height = 0;      // rows of the mask: the line box, or more where a descender reaches below it
+  int lineHeight = 0;  // the font's line box, the same for every text
   std::vector<Run> runs;
   std::vector<std::uint32_t> rowStart;  // height + 1 offsets into runs
 };
