@@ -2,10 +2,10 @@
 #include <string>
 
 #include "levels/level_form.h"
-#include "platform/system/convert.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/text_file.h"
+#include "shared/hand_over.h"
 
 namespace trassa::levels {
 
@@ -88,13 +88,8 @@ void TForm1::RemovePreviousCopy() {
 // Each value is stored as soon as it has been read, so a failure leaves the
 // earlier ones set.
 void TForm1::ReadHandOverFile() {
-  sys::TextFile file(sys::WindowsDir() + std::string(config.handOver.handOverFile));
-  file.Reset();
-  state.PlayerName = file.ReadLn();
-  state.ClockMinutes = sys::StrToInt(file.ReadLn());
-  state.ClockSeconds = sys::StrToInt(file.ReadLn());
-  state.ClockTicks = sys::StrToInt(file.ReadLn());
-  file.Close();
+  shared::ReadHandOver(sys::WindowsDir(), state.PlayerName, state.ClockMinutes, state.ClockSeconds,
+                       state.ClockTicks);
 }
 
 game::TImageSprite& TForm1::CreateSprite(SpriteKind kind) {

@@ -1,0 +1,109 @@
+#include "tests/levels/level_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/game/color.h"
+#include "platform/system/folders.h"
+
+namespace trassa::levels::testing {
+
+namespace fs = std::filesystem;
+
+ScratchHome::ScratchHome() {
+  if (const char* old = std::getenv("XDG_DATA_HOME")) {
+    hadOld_ = true;
+    oldValue_ = old;
+  }
+  std::string pattern = (fs::temp_directory_path() / "levels-home-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  setenv("XDG_DATA_HOME", path_.c_str(), 1);
+}
+
+ScratchHome::~ScratchHome() {
+  if (hadOld_)
+    setenv("XDG_DATA_HOME", oldValue_.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::string ScratchHome::TempDir() const { return sys::WindowsDir() + "/Temp"; }
+
+void ScratchHome::WriteTempFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(TempDir() + "/" + name, std::ios::binary);
+  out << bytes;
+}
+
+bool ScratchHome::TempFileExists(const std::string& name) const { return fs::exists(TempDir() + "/" + name); }
+
+void LoadTestPictures(TForm1& form) {
+  int listIndex = 0;
+  for (const PictureSpec& spec : form.config.pictures) {
+    game::TPictureCollectionItem& item = form.DXImageList1.Find(spec.name);
+    const int pw = spec.patternWidth > 0 ? spec.patternWidth : spec.width;
+    const int ph = spec.patternHeight > 0 ? spec.patternHeight : spec.height;
+    const int columns = spec.width / pw;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.width) * spec.height * 4);
+    for (int y = 0; y < spec.height; ++y) {
+      for (int x = 0; x < spec.width; ++x) {
+        std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * spec.width + x) * 4];
+        const int pattern = (y / ph) * columns + x / pw;
+        const bool key = spec.transparent && ((x / 3 + y / 3) % 4 == 0);
+        if (key) {
+          p[0] = spec.transparentColor.r;
+          p[1] = spec.transparentColor.g;
+          p[2] = spec.transparentColor.b;
+        } else {
+          p[0] = static_cast<std::uint8_t>(40 + 23 * listIndex);
+          p[1] = static_cast<std::uint8_t>(50 + (29 * pattern) % 150);
+          p[2] = static_cast<std::uint8_t>(30 + (x * 3 + y * 5) % 160);
+        }
+        p[3] = 255;
+      }
+    }
+    item.LoadFromRgba(spec.width, spec.height, rgba);
+    ++listIndex;
+  }
+}
+
+FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed) {
+  FormOptions options;
+  options.level.displayMode = game::TDXDraw::Mode::kHeadless;
+  options.level.clock = &clock;
+  options.seed = seed;
+  return options;
+}
+
+LevelRun::LevelRun(const LevelConfig& config, const RunOptions& options)
+    : form(config, HeadlessOptions(clock, options.seed)), host(form) {
+  // Frames run by hand never tick the timer, whose rate would then read 0
+  // (the fastest tier); tests choose another rate where they need one.
+  form.frameRateOverride = 1000;
+  if (options.testPictures) LoadTestPictures(form);
+  if (options.start) host.Start();
+}
+
+void LevelRun::Step() {
+  clock.AdvanceMicros(1000);
+  host.Step();
+}
+
+void LevelRun::Steps(int count) {
+  for (int i = 0; i < count; ++i) Step();
+}
+
+int CountPixels(const game::TDXDraw& display, int x1, int y1, int x2, int y2, game::TColor color) {
+  const std::uint16_t value = game::ToRgb565(color);
+  int count = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x)
+      if (display.Pixel(x, y) == value) ++count;
+  return count;
+}
+
+}  // namespace trassa::levels::testing
