@@ -1,0 +1,234 @@
+#include "platform/ui/application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/system/run_error.h"
+#include "platform/ui/form.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/window.h"
+
+namespace trassa::ui {
+namespace {
+
+ShiftState ModifiersNow() {
+  const SDL_Keymod mod = SDL_GetModState();
+  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  ShiftState s;
+  s.shift = (mod & KMOD_SHIFT) != 0;
+  s.ctrl = (mod & KMOD_CTRL) != 0;
+  s.alt = (mod & KMOD_ALT) != 0;
+  s.left = (buttons & SDL_BUTTON_LMASK) != 0;
+  s.right = (buttons & SDL_BUTTON_RMASK) != 0;
+  s.middle = (buttons & SDL_BUTTON_MMASK) != 0;
+  return s;
+}
+
+Key KeyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_a: return Key::A;
+    case SDLK_c: return Key::C;
+    case SDLK_v: return Key::V;
+    case SDLK_x: return Key::X;
+    default: return Key::Other;
+  }
+}
+
+bool OnX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "x11") == 0;
+}
+
+}  // namespace
+
+Application& App() {
+  static Application app;
+  return app;
+}
+
+void Application::Initialize() {
+  if (initialized_) return;
+  // A click that activates the window also presses what lies under it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_Log("video start failed: %s", SDL_GetError());
+    return;
+  }
+  initialized_ = true;
+}
+
+void Application::SetClock(Clock clock) { clock_ = std::move(clock); }
+
+std::uint64_t Application::Now() const { return clock_ ? clock_() : SDL_GetTicks64(); }
+
+void Application::AddForm(Form* f) { forms_.push_back(f); }
+
+void Application::RemoveForm(Form* f) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
+  if (mainForm_ == f) mainForm_ = nullptr;
+}
+
+void Application::AddTimer(Timer* t) { timers_.push_back(t); }
+
+void Application::RemoveTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+void Application::Minimize() {
+  if (mainForm_ && mainForm_->PlatformWindow() && mainForm_->PlatformWindow()->window)
+    SDL_MinimizeWindow(mainForm_->PlatformWindow()->window);
+}
+
+void Application::RunDueTimers() {
+  const std::uint64_t now = Now();
+  // A handler may enable or disable timers (or end the program); work on a
+  // snapshot and skip timers that went away or stopped meanwhile.
+  const std::vector<Timer*> snapshot = timers_;
+  for (Timer* t : snapshot) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+    if (!t->Enabled() || t->Interval() <= 0 || t->Due() > now) continue;
+    sys::RunHandler([t, now] { t->Fire(now); });
+    if (terminated_) break;
+  }
+  for (Form* f : forms_) f->UpdateHover();
+  PaintDirtyForms();
+}
+
+int Application::MillisecondsToNextTimer() const {
+  const std::uint64_t now = Now();
+  std::uint64_t next = now + 100;
+  for (const Timer* t : timers_)
+    if (t->Enabled() && t->Interval() > 0) next = std::min(next, std::max(t->Due(), now));
+  return static_cast<int>(next - now);
+}
+
+void Application::PaintDirtyForms() {
+  for (Form* f : forms_)
+    if (f->NeedsPaint() && !f->Closed()) f->PaintNow();
+}
+
+void Application::ProcessMessages() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(&e);
+  PaintDirtyForms();
+}
+
+void Application::HandleEvent(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  Form* form = nullptr;
+  Uint32 windowId = 0;
+  switch (e.type) {
+    case SDL_QUIT:
+      terminated_ = true;
+      return;
+    case SDL_WINDOWEVENT: windowId = e.window.windowID; break;
+    case SDL_MOUSEMOTION: windowId = e.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: windowId = e.button.windowID; break;
+    case SDL_KEYDOWN: windowId = e.key.windowID; break;
+    case SDL_TEXTINPUT: windowId = e.text.windowID; break;
+    default: return;
+  }
+  for (Form* f : forms_) {
+    const Form::Window* w = f->PlatformWindow();
+    if (w && w->window && SDL_GetWindowID(w->window) == windowId) form = f;
+  }
+  if (!form) return;
+  auto button = [](Uint8 b, MouseButton& out) {
+    if (b == SDL_BUTTON_LEFT) out = MouseButton::Left;
+    else if (b == SDL_BUTTON_RIGHT) out = MouseButton::Right;
+    else if (b == SDL_BUTTON_MIDDLE) out = MouseButton::Middle;
+    else return false;
+    return true;
+  };
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: form->InjectActivate(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: form->InjectActivate(false); break;
+        case SDL_WINDOWEVENT_LEAVE: form->InjectMouseExit(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: form->MarkDirty(); break;
+        case SDL_WINDOWEVENT_CLOSE: form->Close(); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      int x = e.motion.x, y = e.motion.y;
+      if (form->CaptureControl() && OnX11()) {
+        // While the window follows the pointer, events queued before a move
+        // carry places relative to the old position; the pointer's place on
+        // the screen against the form's own idea of its place is exact.
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        x = gx - form->Left();
+        y = gy - form->Top();
+      }
+      form->InjectMouseMove(x, y, ModifiersNow());
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      MouseButton b;
+      if (!button(e.button.button, b)) break;
+      SDL_CaptureMouse(SDL_TRUE);
+      if (b == MouseButton::Left && e.button.clicks >= 2 && e.button.clicks % 2 == 0)
+        form->InjectDoubleClick(e.button.x, e.button.y, ModifiersNow());
+      else
+        form->InjectMouseDown(b, e.button.x, e.button.y, ModifiersNow());
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      MouseButton b;
+      if (!button(e.button.button, b)) break;
+      int x = e.button.x, y = e.button.y;
+      if (OnX11()) {
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        x = gx - form->Left();
+        y = gy - form->Top();
+      }
+      if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) == 0)
+        SDL_CaptureMouse(SDL_FALSE);
+      form->InjectMouseUp(b, x, y, ModifiersNow());
+      break;
+    }
+    case SDL_KEYDOWN: {
+      ShiftState s = ModifiersNow();
+      form->InjectKey(KeyOf(e.key.keysym.sym), s);
+      break;
+    }
+    case SDL_TEXTINPUT: form->InjectTextInput(e.text.text); break;
+    default: break;
+  }
+}
+
+void Application::Run(Form& mainForm) {
+  Initialize();
+  mainForm_ = &mainForm;
+  if (!terminated_) mainForm.ShowWindow();
+  while (!terminated_ && !mainForm.Closed()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(1, MillisecondsToNextTimer()))) {
+      HandleEvent(&e);
+      while (!terminated_ && !mainForm.Closed() && SDL_PollEvent(&e)) HandleEvent(&e);
+    }
+    if (terminated_ || mainForm.Closed()) break;
+    RunDueTimers();
+  }
+  mainForm.Close();
+}
+
+}  // namespace trassa::ui

@@ -1,0 +1,288 @@
+#include "platform/ui/form.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/system/error_box.h"
+#include "platform/system/run_error.h"
+#include "platform/ui/application.h"
+#include "platform/ui/text_codec.h"
+#include "platform/ui/window.h"
+
+namespace trassa::ui {
+
+Form::Window::~Window() {
+  if (window) {
+    sys::SetErrorBoxWindow(nullptr);
+    SDL_DestroyWindow(window);
+  }
+  if (arrow) SDL_FreeCursor(arrow);
+  if (hand) SDL_FreeCursor(hand);
+}
+
+namespace {
+
+SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
+  auto* form = static_cast<Form*>(data);
+  Control* c = form->ControlAt(area->x, area->y);
+  return c && c->WindowDragArea() ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+// Paints a control and then its children over it, each clipped to itself.
+void PaintTree(Control& c, Canvas& canvas) {
+  c.Paint(canvas);
+  for (Control* child : c.PaintOrder()) {
+    if (!child->Visible()) continue;
+    Canvas sub = canvas.Sub(child->BoundsRect());
+    if (sub.ClipRect().Empty()) continue;
+    PaintTree(*child, sub);
+  }
+}
+
+Control* HitIn(Control& c, int x, int y) {
+  const std::vector<Control*> order = c.PaintOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Control* child = *it;
+    if (!child->Visible() || !child->BoundsRect().Contains(x, y)) continue;
+    return HitIn(*child, x - child->Left(), y - child->Top());
+  }
+  return &c;
+}
+
+}  // namespace
+
+Form::Form() {
+  App().AddForm(this);
+}
+
+Form::~Form() {
+  App().RemoveForm(this);
+}
+
+void Form::SetColor(Color c) {
+  color_ = c;
+  Invalidate();
+}
+
+void Form::SetFont(const Font& f) {
+  font_ = f;
+  Invalidate();
+}
+
+void Form::SetBounds(int left, int top, int width, int height) {
+  const int oldLeft = Left(), oldTop = Top(), oldWidth = Width(), oldHeight = Height();
+  Control::SetBounds(left, top, width, height);
+  if (!window_ || !window_->window) return;
+  if (Left() != oldLeft || Top() != oldTop) SDL_SetWindowPosition(window_->window, Left(), Top());
+  if (Width() != oldWidth || Height() != oldHeight)
+    SDL_SetWindowSize(window_->window, std::max(1, Width()), std::max(1, Height()));
+}
+
+void Form::ShowWindow() {
+  App().Initialize();
+  if (!window_) {
+    window_ = std::make_unique<Window>();
+    window_->form = this;
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &screen) == 0) {
+      Control::SetBounds(screen.x + (screen.w - Width()) / 2, screen.y + (screen.h - Height()) / 2, Width(),
+                         Height());
+    }
+    const std::string title = ToScreenText(caption_);
+    window_->window = SDL_CreateWindow(title.c_str(), Left(), Top(), std::max(1, Width()), std::max(1, Height()),
+                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!window_->window) throw sys::RunError(std::string("Cannot create the window: ") + SDL_GetError());
+    window_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    window_->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+      window_->usesCompositorDrag = SDL_SetWindowHitTest(window_->window, HitTest, this) == 0;
+    }
+    sys::SetErrorBoxWindow(window_->window);
+  }
+  SDL_ShowWindow(window_->window);
+  SDL_RaiseWindow(window_->window);
+  SDL_SetWindowInputFocus(window_->window);
+  closed_ = false;
+  PaintNow();
+}
+
+void Form::Close() {
+  closed_ = true;
+  if (window_ && window_->window) SDL_HideWindow(window_->window);
+  window_.reset();
+}
+
+void Form::Paint(Canvas& canvas) { canvas.FillRect(ClientRect(), color_); }
+
+void Form::PaintNow() {
+  const int w = std::max(bufferWidth_, Width()), h = std::max(bufferHeight_, Height());
+  if (w != bufferWidth_ || h != bufferHeight_) {
+    bufferWidth_ = w;
+    bufferHeight_ = h;
+    buffer_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
+  }
+  dirty_ = false;
+  if (w <= 0 || h <= 0) return;
+  Canvas canvas(buffer_.data(), bufferWidth_, bufferHeight_);
+  Canvas own = canvas.Sub(ClientRect());
+  PaintTree(*this, own);
+  if (!window_ || !window_->window) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window_->window);
+  if (!target) return;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(buffer_.data(), bufferWidth_, bufferHeight_, 32,
+                                                           bufferWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!source) return;
+  SDL_Rect r{0, 0, std::min(bufferWidth_, target->w), std::min(bufferHeight_, target->h)};
+  SDL_BlitSurface(source, &r, target, &r);
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurface(window_->window);
+}
+
+Color Form::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= bufferWidth_ || y >= bufferHeight_) return {};
+  const std::uint32_t v = buffer_[static_cast<std::size_t>(y) * bufferWidth_ + x];
+  return Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+Control* Form::ControlAt(int x, int y) { return HitIn(*this, x, y); }
+
+void Form::SetFocusedControl(Control* c) {
+  if (c == focused_) return;
+  Control* old = focused_;
+  focused_ = c;
+  if (old) Deliver([old] { old->FocusChanged(false); });
+  if (c) Deliver([c] { c->FocusChanged(true); });
+  Invalidate();
+}
+
+void Form::ForgetControl(Control* c) {
+  if (focused_ == c) focused_ = nullptr;
+  if (capture_ == c) capture_ = nullptr;
+  if (hover_ == c) hover_ = nullptr;
+}
+
+void Form::Deliver(const std::function<void()>& action) { sys::RunHandler(action); }
+
+void Form::SetCursorShape(Cursor c) {
+  if (c == shownCursor_) return;
+  shownCursor_ = c;
+  if (window_ && window_->window) SDL_SetCursor(c == Cursor::Hand ? window_->hand : window_->arrow);
+}
+
+void Form::UpdateHover() {
+  if (capture_ && !capture_->Showing()) capture_ = nullptr;
+  Control* target = nullptr;
+  if (pointerInside_) {
+    target = ControlAt(pointerX_, pointerY_);
+  }
+  // A leave or enter handler may show or hide controls; settle a few rounds.
+  for (int round = 0; round < 4 && target != hover_; ++round) {
+    Control* old = hover_;
+    hover_ = target;
+    if (old) Deliver([old] { old->MouseLeave(); });
+    if (target && hover_ == target) Deliver([target] { target->MouseEnter(); });
+    if (!pointerInside_) break;
+    target = ControlAt(pointerX_, pointerY_);
+  }
+  const Control* shape = capture_ ? capture_ : hover_;
+  SetCursorShape(shape ? shape->GetCursor() : Cursor::Default);
+}
+
+void Form::InjectMouseMove(int x, int y, ShiftState shift) {
+  pointerInside_ = ClientRect().Contains(x, y);
+  pointerX_ = x;
+  pointerY_ = y;
+  UpdateHover();
+  Control* target = capture_ ? capture_ : ControlAt(x, y);
+  while (target && !target->Enabled()) target = target->Parent();
+  if (target) {
+    const int lx = x - target->FormX(), ly = y - target->FormY();
+    Deliver([=] { target->MouseMove(shift, lx, ly); });
+  }
+  UpdateHover();
+}
+
+void Form::InjectMouseDown(MouseButton button, int x, int y, ShiftState shift) {
+  pointerInside_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
+  UpdateHover();
+  if (!active_ && window_ && window_->window) {
+    SDL_RaiseWindow(window_->window);
+    SDL_SetWindowInputFocus(window_->window);
+  }
+  Control* target = capture_;
+  if (!target) {
+    target = ControlAt(x, y);
+    while (target && !target->Enabled()) target = target->Parent();
+    capture_ = target;
+  }
+  if (target) {
+    const int lx = x - target->FormX(), ly = y - target->FormY();
+    Deliver([=] { target->MouseDown(button, shift, lx, ly); });
+  }
+  UpdateHover();
+}
+
+void Form::InjectDoubleClick(int x, int y, ShiftState shift) {
+  pointerInside_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
+  UpdateHover();
+  Control* target = capture_;
+  if (!target) {
+    target = ControlAt(x, y);
+    while (target && !target->Enabled()) target = target->Parent();
+    capture_ = target;
+  }
+  if (target) {
+    const int lx = x - target->FormX(), ly = y - target->FormY();
+    Deliver([=] { target->DoubleClick(shift, lx, ly); });
+  }
+  UpdateHover();
+}
+
+void Form::InjectMouseUp(MouseButton button, int x, int y, ShiftState shift) {
+  pointerX_ = x;
+  pointerY_ = y;
+  pointerInside_ = ClientRect().Contains(x, y);
+  Control* target = capture_;
+  capture_ = nullptr;
+  if (!target) {
+    target = ControlAt(x, y);
+    while (target && !target->Enabled()) target = target->Parent();
+  }
+  if (target) {
+    const int lx = x - target->FormX(), ly = y - target->FormY();
+    Deliver([=] { target->MouseUp(button, shift, lx, ly); });
+  }
+  UpdateHover();
+}
+
+void Form::InjectMouseExit() {
+  if (capture_) return;
+  pointerInside_ = false;
+  UpdateHover();
+}
+
+void Form::InjectTextInput(std::string_view utf8) {
+  if (Control* c = focused_; c && c->Showing() && c->Enabled()) {
+    const std::string text(utf8);
+    Deliver([c, text] { c->TextInput(text); });
+  }
+  UpdateHover();
+}
+
+void Form::InjectKey(Key key, ShiftState shift) {
+  if (Control* c = focused_; c && c->Showing() && c->Enabled()) Deliver([=] { c->KeyDown(key, shift); });
+  UpdateHover();
+}
+
+void Form::InjectActivate(bool active) {
+  active_ = active;
+  Invalidate();
+}
+
+}  // namespace trassa::ui

@@ -1,0 +1,165 @@
+#include "platform/ui/string_grid.h"
+
+#include <algorithm>
+
+namespace trassa::ui {
+
+StringGrid::StringGrid(Control* parent) : Control(parent) {
+  SetBounds(0, 0, 320, 120);
+  SetColCount(5);
+  SetRowCount(5);
+}
+
+void StringGrid::SetColCount(int n) {
+  n = std::max(n, 0);
+  colWidths_.resize(static_cast<std::size_t>(n), defaultColWidth_);
+  for (auto& r : cells_) r.resize(static_cast<std::size_t>(n));
+  fixedCols_ = std::min(fixedCols_, std::max(n - 1, 0));
+  Invalidate();
+}
+
+void StringGrid::SetRowCount(int n) {
+  n = std::max(n, 0);
+  rowHeights_.resize(static_cast<std::size_t>(n), defaultRowHeight_);
+  cells_.resize(static_cast<std::size_t>(n));
+  for (auto& r : cells_) r.resize(colWidths_.size());
+  fixedRows_ = std::min(fixedRows_, std::max(n - 1, 0));
+  row_ = std::clamp(row_, fixedRows_, std::max(fixedRows_, n - 1));
+  Invalidate();
+}
+
+void StringGrid::SetFixedCols(int n) {
+  fixedCols_ = std::clamp(n, 0, std::max(ColCount() - 1, 0));
+  Invalidate();
+}
+
+void StringGrid::SetFixedRows(int n) {
+  fixedRows_ = std::clamp(n, 0, std::max(RowCount() - 1, 0));
+  row_ = std::max(row_, fixedRows_);
+  Invalidate();
+}
+
+void StringGrid::SetDefaultColWidth(int w) {
+  defaultColWidth_ = w;
+  std::fill(colWidths_.begin(), colWidths_.end(), w);
+  Invalidate();
+}
+
+void StringGrid::SetDefaultRowHeight(int h) {
+  defaultRowHeight_ = h;
+  std::fill(rowHeights_.begin(), rowHeights_.end(), h);
+  Invalidate();
+}
+
+void StringGrid::SetColWidth(int col, int w) {
+  colWidths_.at(col) = w;
+  Invalidate();
+}
+
+void StringGrid::SetRowHeight(int row, int h) {
+  rowHeights_.at(row) = h;
+  Invalidate();
+}
+
+void StringGrid::SetGridLineWidth(int w) {
+  lineWidth_ = std::max(w, 0);
+  Invalidate();
+}
+
+void StringGrid::SetLines(bool horizontal, bool vertical) {
+  horzLines_ = horizontal;
+  vertLines_ = vertical;
+  Invalidate();
+}
+
+void StringGrid::SetRowSelect(bool on) {
+  rowSelect_ = on;
+  Invalidate();
+}
+
+void StringGrid::SetFont(const Font& f) {
+  font_ = f;
+  Invalidate();
+}
+
+std::string StringGrid::Cell(int col, int row) const {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
+  return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+void StringGrid::SetCell(int col, int row, std::string text1251) {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+  cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text1251);
+  Invalidate();
+}
+
+void StringGrid::SetRow(int row) {
+  if (row < fixedRows_ || row >= RowCount() || row == row_) return;
+  row_ = row;
+  Invalidate();
+  if (OnSelectCell) OnSelectCell();
+}
+
+Rect StringGrid::CellRect(int col, int row) const {
+  const int hLine = horzLines_ ? lineWidth_ : 0;
+  const int vLine = vertLines_ ? lineWidth_ : 0;
+  int x = kBorder, y = kBorder;
+  for (int c = 0; c < col; ++c) x += colWidths_[static_cast<std::size_t>(c)] + vLine;
+  for (int r = 0; r < row; ++r) y += rowHeights_[static_cast<std::size_t>(r)] + hLine;
+  return {x, y, x + colWidths_.at(col), y + rowHeights_.at(row)};
+}
+
+bool StringGrid::CellAt(int x, int y, int& col, int& row) const {
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < ColCount(); ++c) {
+      const Rect cell = CellRect(c, r);
+      // A line belongs to the cell on its left or above it.
+      const Rect withLines{cell.left, cell.top, cell.right + (vertLines_ ? lineWidth_ : 0),
+                           cell.bottom + (horzLines_ ? lineWidth_ : 0)};
+      if (withLines.Contains(x, y)) {
+        col = c;
+        row = r;
+        return true;
+      }
+    }
+  return false;
+}
+
+void StringGrid::Paint(Canvas& canvas) {
+  const int w = Width(), h = Height();
+  canvas.FillRect(ClientRect(), kClWindow);
+  Canvas inner = canvas.Sub({kBorder, kBorder, w - kBorder, h - kBorder});
+  for (int r = 0; r < RowCount(); ++r) {
+    for (int c = 0; c < ColCount(); ++c) {
+      const Rect cell = CellRect(c, r).Offset(-kBorder, -kBorder);
+      const bool fixed = r < fixedRows_ || c < fixedCols_;
+      const bool selected = !fixed && r == row_ && rowSelect_;
+      Color back = fixed ? kClBtnFace : selected ? kClHighlight : kClWindow;
+      Font font = font_;
+      if (selected) font.color = kClHighlightText;
+      inner.FillRect(cell, back);
+      Canvas cellCanvas = inner.Sub(cell);
+      cellCanvas.TextOut(kTextInset, kTextInset, font, cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+      if (vertLines_) inner.FillRect({cell.right, cell.top, cell.right + lineWidth_, cell.bottom + lineWidth_}, kClGridLine);
+      if (horzLines_) inner.FillRect({cell.left, cell.bottom, cell.right + lineWidth_, cell.bottom + lineWidth_}, kClGridLine);
+    }
+  }
+  canvas.HLine(0, w, 0, kClBtnShadow);
+  canvas.VLine(0, 0, h, kClBtnShadow);
+  canvas.HLine(0, w, h - 1, kClBtnHighlight);
+  canvas.VLine(w - 1, 0, h, kClBtnHighlight);
+  canvas.HLine(1, w - 1, 1, Color{64, 64, 64});
+  canvas.VLine(1, 1, h - 1, Color{64, 64, 64});
+  canvas.HLine(1, w - 1, h - 2, kClBtnFace);
+  canvas.VLine(w - 2, 1, h - 1, kClBtnFace);
+}
+
+void StringGrid::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
+  Control::MouseDown(button, shift, x, y);
+  if (button != MouseButton::Left) return;
+  SetFocus();
+  int col = 0, row = 0;
+  if (CellAt(x, y, col, row) && row >= fixedRows_ && col >= fixedCols_) SetRow(row);
+}
+
+}  // namespace trassa::ui

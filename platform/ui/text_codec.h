@@ -1,0 +1,17 @@
+#pragma once
+// The toolkit's boundary between the program's Windows-1251 texts and the
+// UTF-8 of the screen and the keyboard.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trassa::ui {
+
+std::string ToScreenText(std::string_view text1251);
+// One typed or pasted character as its Windows-1251 byte; nullopt for a
+// character outside the code page or below 32.
+std::optional<char> TypedChar(char32_t codePoint);
+// Splits UTF-8 into code points; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+}  // namespace trassa::ui
