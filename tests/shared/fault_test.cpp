@@ -55,6 +55,9 @@ class RecordsUnderFaults : public SharedFiles {
   }
 
   enum class Pair { Old, New, Mixed };
+  friend void PrintTo(Pair pair, std::ostream* os) {
+    *os << (pair == Pair::Old ? "old pair" : pair == Pair::New ? "new pair" : "mixed pair");
+  }
   Pair LauncherPair() {
     const auto scores = ReadBytes(launcherDir + "/ressc.dat");
     const auto names = ReadBytes(launcherDir + "/resna.dat");
@@ -134,6 +137,8 @@ struct DiskFault {
   int errnoValue;
   const char* message;
 };
+void PrintTo(const DiskFault& c, std::ostream* os) { *os << c.label; }
+
 
 class RecordsDiskFault : public RecordsUnderFaults,
                          public ::testing::WithParamInterface<DiskFault> {};

@@ -126,6 +126,8 @@ struct ReadCase {
   int seconds;
   int ticks;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
+
 
 class HandOverRead : public SharedFiles, public ::testing::WithParamInterface<ReadCase> {};
 

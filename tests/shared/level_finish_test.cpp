@@ -60,6 +60,10 @@ TEST_F(Level3Finish, BetterRaceGoesFirstAndEqualRaceAfterTheOlder) {
   PrepareRace({"251010", "301010"}, {"first", "older"});
   EXPECT_EQ(Finish("newer", 30, 10, 10), "");
   ExpectLauncherPair({"251010", "301010", "301010"}, {"first", "older", "newer"});
+
+  PrepareRace({"301010"}, {"older"});
+  EXPECT_EQ(Finish("newer", 30, 10, 10), "");
+  ExpectLauncherPair({"301010", "301010"}, {"older", "newer"});
 }
 
 TEST_F(Level3Finish, EmptyNameKeepsThePairAligned) {

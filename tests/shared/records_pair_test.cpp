@@ -22,6 +22,8 @@ struct RecoveryCase {
   std::string scoresAfter;
   std::string namesAfter;
 };
+void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.label; }
+
 
 class Recovery : public SharedFiles, public ::testing::WithParamInterface<RecoveryCase> {};
 

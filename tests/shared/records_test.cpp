@@ -17,6 +17,8 @@ struct SortCase {
   std::vector<std::string> scoresAfter;
   std::vector<std::string> namesAfter;
 };
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.label; }
+
 
 class SortRecordsFiles : public SharedFiles, public ::testing::WithParamInterface<SortCase> {};
 
@@ -41,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "older\r\nbest\r\nnewer\r\nnewest\r\n",
                  {"261015", "301010", "301010", "301010"},
                  {"best", "older", "newer", "newest"}},
+        SortCase{"equal_pair_stays", "301010\r\n301010\r\n", "older\r\nnewer\r\n",
+                 {"301010", "301010"},
+                 {"older", "newer"}},
+        SortCase{"equal_pair_behind_a_better_one", "301010\r\n301010\r\n251010\r\n",
+                 "older\r\nnewer\r\nbest\r\n",
+                 {"251010", "301010", "301010"},
+                 {"best", "older", "newer"}},
         SortCase{"name_file_shorter", "351010\r\n251010\r\n301010\r\n", "first\r\n",
                  {"251010", "301010", "351010"},
                  {"", "", "first"}},
@@ -82,6 +91,8 @@ struct LimitCase {
   int newValue;
   int newPosition;  // 1-based place of "new" afterwards, 0 when dropped
 };
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.label; }
+
 
 class RecordsLimit : public SharedFiles, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -129,6 +140,8 @@ struct FailureCase {
   std::optional<std::string> names;
   std::string message;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
+
 
 class SortRecordsFailure : public SharedFiles,
                            public ::testing::WithParamInterface<FailureCase> {};

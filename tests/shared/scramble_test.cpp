@@ -15,6 +15,8 @@ struct ScrambleCase {
   std::string plain;               // the file before scrambling
   std::vector<std::string> lines;  // the lines a reader takes from it
 };
+void PrintTo(const ScrambleCase& c, std::ostream* os) { *os << c.label; }
+
 
 class ScrambleRoundTrip : public SharedFiles,
                           public ::testing::WithParamInterface<ScrambleCase> {};
