@@ -185,49 +185,69 @@ def Road():
 
 # ---------------------------------------------------------------- skies
 
-def Cloud(svg, cx, cy, size, rnd, shade='#b9c9dc', light='#ffffff'):
-    """A cumulus cloud: a flat-bottomed heap of puffs, lit from above."""
+def Cloud(svg, cx, cy, size, rnd, shade='#b9c9dc', light='#ffffff', stretch=4.5):
+    """A cumulus cloud: a flat-bottomed heap of puffs, tallest left of its
+    middle, lit from the upper left with a bluish shaded base."""
     puffs = []
-    n = rnd.randint(5, 8)
+    n = rnd.randint(9, 14)
+    span = size * stretch * rnd.uniform(0.85, 1.15)
+    peak = rnd.uniform(0.35, 0.55)
     for i in range(n):
-        t = (i + 0.5) / n
-        x = cx + (t - 0.5) * size * 2.2 + rnd.uniform(-size * 0.1, size * 0.1)
-        bulge = math.sin(t * math.pi)
-        r = size * (0.35 + 0.45 * bulge) * rnd.uniform(0.85, 1.1)
-        y = cy - r * 0.5 - bulge * size * 0.25
+        t = (i + rnd.uniform(0.2, 0.8)) / n
+        x = cx + (t - 0.5) * span
+        bulge = math.exp(-((t - peak) / 0.28) ** 2)
+        r = size * (0.25 + 0.45 * bulge + 0.12 * rnd.random()) * rnd.uniform(0.85, 1.1)
+        y = cy - r * 0.6 - bulge * size * 0.3
         puffs.append((x, y, r))
+    # A few small puffs along the base soften its line.
+    for _ in range(n // 2):
+        x = cx + rnd.uniform(-0.45, 0.45) * span
+        r = size * rnd.uniform(0.15, 0.25)
+        puffs.append((x, cy - r * 0.7, r))
     top = min(y - r for x, y, r in puffs)
-    bottom = cy + size * 0.12
-    fill = svg.Linear([(0, light), (0.55, Mix(light, shade, 0.35)), (1, shade)],
+    bottom = cy + size * 0.05
+    fill = svg.Linear([(0, light), (0.5, Mix(light, shade, 0.25)), (0.85, shade), (1, Mix(shade, '#8aa2bd', 0.4))],
                       0, top, 0, bottom, user=True)
-    clip = svg.Clip(f'<rect x="{F(cx - size * 3)}" y="{F(top - 2)}" width="{F(size * 6)}" '
+    clip = svg.Clip(f'<rect x="{F(cx - span)}" y="{F(top - 2)}" width="{F(span * 2)}" '
                     f'height="{F(bottom - top + 2)}"/>')
     parts = [f'<g clip-path="{clip}">']
     for x, y, r in puffs:
         parts.append(f'<circle cx="{F(x)}" cy="{F(y)}" r="{F(r)}" fill="{fill}"/>')
     # Sunlit caps on the upper left of the larger puffs.
     for x, y, r in puffs:
-        if r > size * 0.5:
-            parts.append(f'<circle cx="{F(x - r * 0.18)}" cy="{F(y - r * 0.2)}" r="{F(r * 0.62)}" '
-                         f'fill="{light}" opacity="0.55"/>')
+        if r > size * 0.35:
+            parts.append(f'<circle cx="{F(x - r * 0.22)}" cy="{F(y - r * 0.25)}" r="{F(r * 0.6)}" '
+                         f'fill="{light}" opacity="0.6"/>')
     parts.append('</g>')
+    return ''.join(parts)
+
+
+def Wisp(x, y, length, rnd, colour='#ffffff'):
+    """A thin streak of high cloud."""
+    parts = []
+    for _ in range(3):
+        parts.append(f'<ellipse cx="{F(x + rnd.uniform(-0.2, 0.2) * length)}" cy="{F(y + rnd.uniform(-2, 2))}" '
+                     f'rx="{F(length * rnd.uniform(0.3, 0.55))}" ry="{F(rnd.uniform(1.2, 2.4))}" '
+                     f'fill="{colour}" opacity="{F(rnd.uniform(0.25, 0.45))}"/>')
     return ''.join(parts)
 
 
 def SkyLevel1():
     w, h, period = 1580, 195, 941
     svg = Svg(w, h)
-    sky = svg.Linear([(0, '#2f73c4'), (0.45, '#5c9ade'), (0.8, '#9cc7ee'), (1, '#c9e2f6')])
+    sky = svg.Linear([(0, '#2a6cc0'), (0.4, '#4f8fd8'), (0.75, '#8ebfec'), (1, '#cfe6f7')])
     svg.Add(f'<rect width="{w}" height="{h}" fill="{sky}"/>')
     rnd = random.Random(941)
     clouds = []
+    for x in (80, 380, 650, 880):
+        clouds.append(Wisp(x + rnd.uniform(-30, 30), rnd.uniform(14, 34), rnd.uniform(60, 110), rnd))
     # Far, small, flat clouds low over the tree line; big ones higher up.
-    for x in (40, 210, 330, 520, 700, 860):
-        clouds.append(Cloud(svg, x + rnd.uniform(-20, 20), rnd.uniform(112, 128),
-                            rnd.uniform(9, 14), rnd, shade='#a9c4e0'))
-    for x in (110, 420, 760):
-        clouds.append(Cloud(svg, x + rnd.uniform(-30, 30), rnd.uniform(62, 88),
-                            rnd.uniform(22, 32), rnd))
+    for x in (30, 190, 300, 470, 600, 735, 850):
+        clouds.append(Cloud(svg, x + rnd.uniform(-20, 20), rnd.uniform(122, 136),
+                            rnd.uniform(6, 9), rnd, shade='#a9c4e0', stretch=6))
+    for x in (120, 430, 760):
+        clouds.append(Cloud(svg, x + rnd.uniform(-30, 30), rnd.uniform(80, 100),
+                            rnd.uniform(18, 24), rnd))
     svg.Add(Looped(''.join(clouds), period, w))
     Write(svg, 'level_1', 'Sky')
 
@@ -357,6 +377,9 @@ kBodies = {
               'L118,20 L125,19 L126,23 L126,31 Q126,34.5 122,34.5 ' + Arches(122, 4) +
               ' Q2,34.5 2,31 Z',
               'M42,20.5 L59,12.8 L79,12.8 Q83,12.8 87,14.8 L100,20 Z', [70]),
+    'compact': ('M5,32 L5,25 Q5,21.5 10,20.5 L30,18.5 Q36,8 44,6 Q50,4.5 62,4.5 Q76,4.5 84,8 Q93,12 99,17 '
+                'L117,18.5 Q121,19 121,23 L121,32 Q121,34.5 118,34.5 ' + Arches(118, 7) + ' Q5,34.5 5,32 Z',
+                'M34,18 Q38.5,10 45,8 Q51,7 62,7 L62,17.8 Z M66,7 Q77,7 83,10 Q89,13 94,17.8 L66,17.8 Z', []),
     'wagon': ('M3,32 L3,24 Q3,20.5 8,20 L34,17.5 L46,6.5 Q48,5 52,5 L118,5 Q123,5 124,8 L125.5,17 '
               'L125.5,32 Q125.5,34.5 123,34.5 ' + Arches(123, 5) + ' Q3,34.5 3,32 Z',
               'M37,17 L47.5,8 L118,8 L120,17 Z', [64, 92]),
@@ -370,7 +393,7 @@ kLooks = [
     ('van', '#e6e8e4'),
     ('coupe', '#2d6fd8'),
     ('wagon', '#a4abb3'),
-    ('hatch', '#1a9a92'),
+    ('compact', '#1a9a92'),
     ('sedan', '#f4f5f2'),  # police
 ]
 
@@ -388,8 +411,10 @@ def CarLook(svg, ox, body, paint, frame, police):
                  'stroke-linejoin="round"/>')
     parts.append(f'<path d="{glass}" fill="{glass_fill}" stroke="{kOutline}" stroke-width="0.8" '
                  'stroke-linejoin="round"/>')
+    glass_clip = svg.Clip(f'<path d="{glass}"/>')
     for px in pillars:
-        parts.append(f'<rect x="{F(px - 1.2)}" y="6" width="2.4" height="13" fill="{Mix(paint, "#000000", 0.3)}"/>')
+        parts.append(f'<rect x="{F(px - 1.3)}" y="2" width="2.6" height="18" fill="{Mix(paint, "#000000", 0.3)}" '
+                     f'clip-path="{glass_clip}"/>')
     # A glint across the windows.
     parts.append(f'<path d="{glass}" fill="none" stroke="#dfeaf2" stroke-width="0.6" opacity="0.6" '
                  'stroke-dasharray="2 30"/>')
@@ -450,61 +475,79 @@ kBikeOrangeDeep = '#c24a00'
 
 
 def Bike(svg, frame_angle, gun):
-    """The bike and its rider in the straight pose."""
-    orange = svg.Linear([(0, '#ffb347'), (0.45, kBikeOrange), (1, kBikeOrangeDeep)], 0, 10, 0, 44,
+    """The bike and its rider in the straight pose: a faired sport bike, the
+    rider tucked in behind the screen."""
+    orange = svg.Linear([(0, '#ffb347'), (0.4, kBikeOrange), (1, kBikeOrangeDeep)], 0, 12, 0, 42,
                         user=True)
-    leather = svg.Linear([(0, '#4a4f58'), (1, '#1d2026')], 0, 2, 0, 46, user=True)
-    steel = svg.Linear([(0, '#e8ecf1'), (1, '#8a939e')], 0, 36, 0, 46, user=True)
+    leather = svg.Linear([(0, '#59606b'), (0.5, '#353a42'), (1, '#24272d')], 0, 8, 0, 40, user=True)
+    steel = svg.Linear([(0, '#f1f4f7'), (1, '#8a939e')], 0, 30, 0, 42, user=True)
+    black = svg.Linear([(0, '#4a4f57'), (1, '#1f2226')], 0, 28, 0, 50, user=True)
     p = []
-    # Rear wheel, swingarm, exhaust, engine.
+    # Rear wheel, chain and swingarm.
     p.append(Wheel(svg, 17, 45, 10.5, frame_angle, rim='#ff8f3a', hub='#c9ced5'))
-    p.append(f'<path d="M17,45 L38,41" stroke="#3a3e45" stroke-width="3.2" stroke-linecap="round"/>')
-    p.append(f'<path d="M20,33 L38,41.5 L40,38 L23,29.5 Z" fill="{steel}" stroke="{kOutline}" '
+    p.append('<path d="M17,45 L39,40.5" stroke="#2b2e33" stroke-width="3.6" stroke-linecap="round"/>')
+    p.append('<path d="M18,44 L38,39.8" stroke="#7b828c" stroke-width="0.9" stroke-linecap="round"/>')
+    # Exhaust can, angled up under the tail.
+    p.append(f'<path d="M14,30.5 L31,36.5 L33,33 L17,26.5 Q13,27 14,30.5 Z" fill="{steel}" '
+             f'stroke="{kOutline}" stroke-width="0.7"/>')
+    p.append('<ellipse cx="15.2" cy="28.6" rx="1.3" ry="2.2" transform="rotate(20,15.2,28.6)" fill="#2b2e33"/>')
+    # Engine and frame in the gap of the fairing.
+    p.append(f'<path d="M33,30 L55,29 L57,44 Q47,49 37,46 Z" fill="{black}" stroke="{kOutline}" '
              'stroke-width="0.7"/>')
-    p.append('<path d="M35,34 L55,33 L58,44 Q50,48 40,46 Z" fill="#34383f" stroke="#17181b" '
-             'stroke-width="0.7"/>')
-    p.append('<path d="M40,38 L54,37.5" stroke="#6d737b" stroke-width="1"/>')
+    p.append('<path d="M37,35 L53,34 M38,39 L54,38.5" stroke="#6d737b" stroke-width="0.8"/>')
     # Front fork and wheel.
-    p.append(f'<path d="M60.5,22 L70,45" stroke="#c9ced5" stroke-width="2.6" stroke-linecap="round"/>')
-    p.append(f'<path d="M60.5,22 L64,30.5" stroke="#7b828c" stroke-width="2.6" stroke-linecap="round"/>')
+    p.append('<path d="M60,21 L70,45" stroke="#d8dce1" stroke-width="2.8" stroke-linecap="round"/>')
+    p.append('<path d="M60,21 L63.5,29.5" stroke="#c9a227" stroke-width="3" stroke-linecap="round"/>')
     p.append(Wheel(svg, 70, 45, 10.5, frame_angle, rim='#ff8f3a', hub='#c9ced5'))
-    # Tail, seat and tank; the fairing with its screen and head lamp.
-    p.append(f'<path d="M6,22 L14,20.5 L33,25 L33,31 L22,31 Z" fill="{orange}" stroke="{kOutline}" '
-             'stroke-width="0.8" stroke-linejoin="round"/>')
-    p.append('<path d="M6,22 L9,21.5 L10,23.5 L7,24 Z" fill="#d21f1f"/>')
-    p.append('<path d="M22,24 L34,26.5 L36,24.5 L26,22 Z" fill="#25282e"/>')
-    p.append(f'<path d="M34,26 Q40,19 50,19.5 L60,21 L58,31 L36,31 Z" fill="{orange}" '
+    p.append(f'<path d="M62,36.5 Q70,31 78,36 L76,37.5 Q70,34 64,38 Z" fill="{orange}" '
+             f'stroke="{kOutline}" stroke-width="0.6"/>')
+    # Tail cowl with the seat, tank, and the fairing with screen and lamp.
+    p.append(f'<path d="M4,17.5 Q6,16 9,16.5 L30,22.5 L33,29 L24,29 L19,26 Q10,21.5 4,17.5 Z" '
+             f'fill="{orange}" stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
+    p.append('<path d="M4.5,17.6 L8,17 L8.6,18.8 L5.6,19.3 Z" fill="#e0322b"/>')
+    p.append('<path d="M12,22 L27,26.5" stroke="#ffffff" stroke-width="1.1" opacity="0.85"/>')
+    p.append('<path d="M20,21 Q28,21.5 36,23.5 L35,25.5 Q27,24 19.5,23 Z" fill="#24272d"/>')
+    p.append(f'<path d="M34,24 Q38,17.5 48,17 Q55,17 59,20 L58,29 L35,29.5 Z" fill="{orange}" '
              f'stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
-    p.append(f'<path d="M56,19 Q66,15.5 75,20 L82,26 Q83,28 80,29.5 L70,33 Q66,41 58,43 '
-             f'L52,43 L55,31 Z" fill="{orange}" stroke="{kOutline}" stroke-width="0.8" '
-             'stroke-linejoin="round"/>')
-    p.append('<path d="M59,27 L76,25.5 L80,28.5 L68,31 Z" fill="#25282e"/>')
-    p.append('<path d="M60,33 L68,31.2 Q64,38 58,40.5 Z" fill="#f4f5f2" opacity="0.9"/>')
-    p.append('<path d="M62,18.5 Q67,12.5 73,14 L75,19.8 Q68,16.5 62,18.5 Z" fill="#3b4654" '
-             'stroke="#17181b" stroke-width="0.6"/>')
-    p.append('<path d="M78.5,22.5 L82.2,25.6 L80.2,26.4 Z" fill="#fff5c8" stroke="#17181b" stroke-width="0.4"/>')
+    p.append('<path d="M40,19.3 Q47,18 54,19.2" stroke="#ffd9a8" stroke-width="1" fill="none"/>')
+    p.append(f'<path d="M57,18.5 Q67,15.5 76,21 L82,26.5 Q83.5,28.5 81,30 L70,33.5 '
+             f'Q66,41 57,44 L47,44.5 Q50,35 55.5,22 Z" fill="{orange}" stroke="{kOutline}" '
+             'stroke-width="0.8" stroke-linejoin="round"/>')
+    p.append('<path d="M58.5,35.5 L69.5,32.2 Q65.5,39.5 56,42.5 Z" fill="#24272d"/>')
+    p.append('<path d="M58,31.5 Q68,26.5 81,27.2 L80,28.6 Q69,28.5 58.6,33.5 Z" fill="#f4f5f2"/>')
+    p.append('<path d="M79.5,24.8 L82.8,27.3 L80.5,28.2 Z" fill="#fff5c8" stroke="#17181b" stroke-width="0.4"/>')
+    p.append('<path d="M60,18.3 Q64.5,11.5 71.5,12.8 L74.5,19 Q67,16 60,18.3 Z" fill="#55657a" '
+             'stroke="#17181b" stroke-width="0.6" opacity="0.95"/>')
+    p.append('<path d="M63,15.5 Q66.5,13.5 70.5,14" stroke="#b9c8d8" stroke-width="0.6" fill="none"/>')
     if gun:
         # A short gun along the fairing: the tracer leaves it at the right height.
-        p.append('<rect x="60" y="19.6" width="21" height="2.6" rx="0.8" fill="#3a3e45" stroke="#17181b" '
+        p.append('<rect x="61" y="19.4" width="22" height="2.8" rx="0.8" fill="#3a3e45" stroke="#17181b" '
                  'stroke-width="0.5"/>')
-        p.append('<rect x="61" y="20" width="19" height="0.8" fill="#8a939e"/>')
-    # Rider, crouched over the tank.
-    p.append(f'<path d="M30,26 Q32,17 44,12 L54,10.5 L58,16 L48,20 L43,27 Z" fill="{leather}" '
-             f'stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
-    p.append(f'<path d="M33,23 Q36,17 44,14.5 L51,13" stroke="{kBikeOrange}" stroke-width="1.3" fill="none"/>')
-    p.append(f'<path d="M31,27 Q38,25 46,29.5 L46,35 L41,36 L40,31.5 L32,31 Z" fill="{leather}" '
-             f'stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
-    p.append('<path d="M40,35 L48,36.5 L48,38.5 L40,38.5 Z" fill="#25282e"/>')
-    p.append(f'<path d="M52,13 Q58,16 62,20.5" stroke="{leather}" stroke-width="3.4" fill="none" '
-             'stroke-linecap="round"/>')
-    p.append('<circle cx="62.5" cy="21" r="1.6" fill="#25282e"/>')
-    helmet = svg.Radial([(0, '#ffffff'), (0.6, '#dfe4ea'), (1, '#9aa3ad')], 0.35, 0.3, 0.75)
-    p.append(f'<path d="M49,9 Q49,1.5 57,1.5 Q64.5,1.5 65,8.5 L64.5,12 Q58,14.5 52,13 Q49,12 49,9 Z" '
+        p.append('<rect x="62" y="19.9" width="20" height="0.8" fill="#9aa3ad"/>')
+        p.append('<rect x="81.5" y="19" width="2" height="3.6" rx="0.5" fill="#24272d"/>')
+    # Rider: torso tucked over the tank, arm to the clip-on, leg to the peg.
+    p.append(f'<path d="M31,22.5 Q31,15 41,12 L51,9.5 Q56,9.5 57,13.5 L55,17.5 L45,19.5 L38,25 Z" '
+             f'fill="{leather}" stroke="{kOutline}" stroke-width="0.8" stroke-linejoin="round"/>')
+    p.append(f'<path d="M33,18.5 Q37,13.8 47,11.6 L53,10.6" stroke="{kBikeOrange}" stroke-width="1.4" '
+             'fill="none" stroke-linecap="round"/>')
+    p.append(f'<path d="M52.5,13 L57,18.5 L61.5,20.5" stroke="{kOutline}" stroke-width="4.4" fill="none" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    p.append(f'<path d="M52.5,13 L57,18.5 L61.5,20.5" stroke="#3d424a" stroke-width="3" fill="none" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    p.append('<circle cx="61.8" cy="20.6" r="1.7" fill="#1f2226"/>')
+    p.append(f'<path d="M32,23.5 Q40,20.5 49.5,25.5 Q51.5,28.5 48.5,30.5 L43.5,37.5 L39.5,36 '
+             f'L43,30 Q37,28.5 33,28.5 Z" fill="{leather}" stroke="{kOutline}" stroke-width="0.8" '
+             'stroke-linejoin="round"/>')
+    p.append(f'<path d="M35,24.6 Q42,23 48.5,26.6" stroke="{kBikeOrange}" stroke-width="1.1" fill="none"/>')
+    p.append('<path d="M38.5,35.5 L44,37.5 L44.5,40 L37.5,40 Q36.5,37.5 38.5,35.5 Z" fill="#1f2226" '
+             'stroke="#17181b" stroke-width="0.5"/>')
+    helmet = svg.Radial([(0, '#ffffff'), (0.6, '#e3e7ec'), (1, '#9aa3ad')], 0.35, 0.3, 0.75)
+    p.append(f'<path d="M49.5,8 Q50,1 57.5,1 Q65,1 65.5,8 L65,11.5 Q59,14 53,12.6 Q49.5,11.5 49.5,8 Z" '
              f'fill="{helmet}" stroke="{kOutline}" stroke-width="0.8"/>')
-    p.append(f'<path d="M50,6.5 Q55,3 62,4.5" stroke="{kBikeOrange}" stroke-width="1.4" fill="none"/>')
-    p.append('<path d="M58.5,6 Q63,5.5 65,8 L64.7,10.5 L58,10 Z" fill="#2b3440" stroke="#17181b" '
-             'stroke-width="0.5"/>')
-    p.append('<path d="M60,6.6 L63.4,6.9" stroke="#9fb3c8" stroke-width="0.6"/>')
+    p.append(f'<path d="M50.5,5.5 Q56,2.2 63,4" stroke="{kBikeOrange}" stroke-width="1.6" fill="none"/>')
+    p.append('<path d="M59,5.2 Q63.5,5 65.3,7.8 L65,10.2 L58.5,9.8 Q58,7 59,5.2 Z" fill="#27303b" '
+             'stroke="#17181b" stroke-width="0.5"/>')
+    p.append('<path d="M60.3,6.2 L64,6.8" stroke="#a9bdd1" stroke-width="0.6"/>')
     return ''.join(p)
 
 
@@ -602,16 +645,21 @@ def Finish():
             if (row + col) % 2 == 0:
                 p.append(f'<rect x="{x}" y="{y}" width="{cell}" height="{cell}" fill="{grey}" stroke="none"/>')
     p.append(f'<rect x="{x0}" y="{top}" width="{cell * 2}" height="{cell * rows}"/>')
-    # The pole, its foot at the far kerb, and the banner.
-    p.append('<path d="M40,171 L40,8"/>')
-    p.append('<path d="M36,171 L44,171"/>')
-    p.append('<circle cx="40" cy="6" r="2.2"/>')
-    p.append('<path d="M40,12 Q95,4 152,12 L152,50 Q95,42 40,50 Z"/>')
-    p.append('<path d="M40,17 Q95,9 152,17 M40,45 Q95,37 152,45" stroke-width="0.8"/>')
-    p.append(f'<text x="96" y="37" font-family="{kFont}" font-size="17" font-weight="bold" '
-             f'text-anchor="middle" fill="none" stroke="{grey}" stroke-width="1">ФИНИШ</text>')
-    # Guy line from the pole's top to the near kerb.
-    p.append('<path d="M40,10 L152,60 L152,300" stroke-width="0.8" stroke-dasharray="4 3"/>')
+    # The pole, its foot at the far kerb, and the banner hanging from its arm.
+    p.append('<path d="M40,171 L40,6"/>')
+    p.append('<path d="M35,171 L45,171 M37,168 L43,168"/>')
+    p.append('<path d="M40,9 L154,9"/>')
+    p.append('<path d="M40,20 L52,9" stroke-width="1"/>')
+    p.append('<circle cx="40" cy="4.5" r="2"/>')
+    p.append('<path d="M48,9 L48,14 M146,9 L146,14" stroke-width="1"/>')
+    p.append('<path d="M44,14 L150,14 L150,46 Q97,52 44,46 Z"/>')
+    # A row of chequer along the banner's top, then the word.
+    for i in range(21):
+        if i % 2 == 0:
+            p.append(f'<rect x="{44 + i * 5.05:.2f}" y="14" width="5.05" height="5" fill="{grey}" stroke="none"/>')
+    p.append('<path d="M44,19 L150,19"/>')
+    p.append(f'<text x="97" y="40" font-family="{kFont}" font-size="18" font-weight="bold" '
+             f'text-anchor="middle" fill="{grey}" stroke="none" letter-spacing="1">ФИНИШ</text>')
     p.append('</g>')
     svg.Add(''.join(p))
     Write(svg, 'level_1', 'Finish1')
@@ -636,38 +684,50 @@ def SkyLevel2():
     sun = svg.Radial([(0, '#fffdf3'), (0.35, '#fff6d8', 0.9), (1, '#fff6d8', 0)])
     tile.append(f'<circle cx="980" cy="38" r="34" fill="{sun}"/>')
     # Thin high clouds.
-    for _ in range(7):
-        x, y = rnd.uniform(0, period), rnd.uniform(18, 80)
-        tile.append(f'<ellipse cx="{F(x)}" cy="{F(y)}" rx="{F(rnd.uniform(40, 90))}" '
-                    f'ry="{F(rnd.uniform(2, 4.5))}" fill="#ffffff" opacity="0.55"/>')
-    # Distant mesas on the horizon, hazy violet.
-    for x in (90, 420, 760, 1100):
+    for i in range(7):
+        x, y = (i + rnd.uniform(0.1, 0.9)) * period / 7, rnd.uniform(16, 84)
+        tile.append(Wisp(x, y, rnd.uniform(90, 170), rnd))
+    # Distant mesas on the horizon, hazy violet: a cap rock over steep
+    # cliffs and talus slopes, the right-hand faces in shade.
+    for x in (90, 300, 560, 760, 1100):
         x += rnd.uniform(-30, 30)
-        wd, ht = rnd.uniform(70, 150), rnd.uniform(14, 26)
-        d = (f'M{F(x - wd / 2 - 18)},{horizon} L{F(x - wd / 2)},{F(horizon - ht)} '
-             f'L{F(x + wd / 2)},{F(horizon - ht + rnd.uniform(-3, 3))} L{F(x + wd / 2 + 24)},{horizon} Z')
-        tile.append(f'<path d="{d}" fill="#b9a9b4"/>')
-        tile.append(f'<path d="M{F(x - wd / 2)},{F(horizon - ht)} L{F(x + wd / 2)},{F(horizon - ht)}" '
-                    'stroke="#d3c6c9" stroke-width="1.2"/>')
-    # Low dunes closer in: long soft swells, each with a lit crest.
-    for band, (y0, amp, colour) in enumerate([(150, 6, '#e3c58e'), (178, 9, '#d9b479'),
-                                              (215, 12, '#cfa66a'), (255, 14, '#c69a5d')]):
-        k = 3 + band
+        wd, ht = rnd.uniform(50, 140), rnd.uniform(12, 26)
+        l, r = x - wd / 2, x + wd / 2
+        cliff = ht * 0.55
+        body = (f'M{F(l - ht * 1.6)},{horizon} Q{F(l - ht * 0.4)},{F(horizon - ht * 0.35)} '
+                f'{F(l - 2)},{F(horizon - cliff)} L{F(l)},{F(horizon - ht)} L{F(r)},{F(horizon - ht)} '
+                f'L{F(r + 2)},{F(horizon - cliff)} Q{F(r + ht * 0.5)},{F(horizon - ht * 0.35)} '
+                f'{F(r + ht * 1.8)},{horizon} Z')
+        tile.append(f'<path d="{body}" fill="#c2b2ba"/>')
+        shade = (f'M{F(x + wd * 0.18)},{F(horizon - ht)} L{F(r)},{F(horizon - ht)} L{F(r + 2)},{F(horizon - cliff)} '
+                 f'Q{F(r + ht * 0.5)},{F(horizon - ht * 0.35)} {F(r + ht * 1.8)},{horizon} '
+                 f'L{F(x + wd * 0.3)},{horizon} Z')
+        tile.append(f'<path d="{shade}" fill="#a8979f"/>')
+        tile.append(f'<rect x="{F(l)}" y="{F(horizon - ht)}" width="{F(wd)}" height="2" fill="#d8ccce"/>')
+        tile.append(f'<path d="M{F(l + 1)},{F(horizon - cliff)} L{F(r + 1)},{F(horizon - cliff)}" '
+                    'stroke="#b3a2aa" stroke-width="0.8"/>')
+    # Haze over the horizon.
+    haze = svg.Linear([(0, '#f1eadb', 0), (0.7, '#f1eadb', 0.55), (1, '#f1eadb', 0)])
+    tile.append(f'<rect y="{horizon - 10}" width="{period}" height="18" fill="{haze}"/>')
+    # Low dunes: long soft swells, flatter and paler towards the horizon,
+    # each lit on its crest and shaded in its lee.
+    bands = [(146, 3, '#e4c894', 2), (164, 5, '#dcbd86', 3), (190, 7, '#d4b077', 2),
+             (226, 9, '#cca46a', 3), (266, 10, '#c4995e', 4)]
+    for band, (y0, amp, colour, k) in enumerate(bands):
         pts = []
-        for i in range(0, period + 1, 7):
-            x = i
-            y = y0 - amp * (0.6 * math.sin(2 * math.pi * k * x / period + band)
-                            + 0.4 * math.sin(2 * math.pi * (2 * k + 1) * x / period + 2 * band))
+        for x in range(0, period + 1, 7):
+            u = 2 * math.pi * x / period
+            y = y0 - amp * (0.75 * math.sin(k * u + band * 1.7) + 0.25 * math.sin((2 * k + 1) * u + band))
             pts.append((x, y))
         d = 'M0,300 L' + ' L'.join(f'{F(x)},{F(y)}' for x, y in pts) + f' L{period},300 Z'
-        tile.append(f'<path d="{d}" fill="{colour}"/>')
-        crest = ' L'.join(f'{F(x)},{F(y)}' for x, y in pts)
-        tile.append(f'<path d="M{crest}" fill="none" stroke="{Mix(colour, "#ffffff", 0.35)}" '
-                    'stroke-width="1.2"/>')
+        top = y0 - amp
+        fill = svg.Linear([(0, Mix(colour, '#fff4dc', 0.35)), (0.25, colour),
+                           (1, Mix(colour, '#8a6238', 0.25))], 0, top, 0, top + 40 + band * 8, user=True)
+        tile.append(f'<path d="{d}" fill="{fill}"/>')
     # Scrub, stones and dry grass, larger towards the road.
-    for _ in range(90):
+    for _ in range(110):
         x = rnd.uniform(0, period)
-        y = rnd.uniform(150, 292)
+        y = 140 + 150 * rnd.random() ** 0.7
         t = (y - 150) / 150
         kind = rnd.random()
         if kind < 0.45:
@@ -806,6 +866,16 @@ def BackFonLevel3():
     def Range(pts, fill, snow_line, snow, dark):
         d = 'M0,' + F(water) + ' L' + ' L'.join(f'{F(x)},{F(y)}' for x, y in pts) + f' L{period},{water} Z'
         parts = [f'<path d="{d}" fill="{fill}"/>']
+        # Snow above the snow line, clipped to the ridge; its lower edge runs
+        # down the gullies in tongues.
+        clip = svg.Clip(f'<path d="{d}"/>')
+        if snow:
+            def SnowEdge(x):
+                u = 2 * math.pi * x / period
+                return snow_line + 5 * math.sin(37 * u) + 3 * math.sin(83 * u + 1) + 2 * math.sin(151 * u)
+            edge = [(x, SnowEdge(x)) for x in range(0, period + 1, 3)]
+            caps = f'M0,0 L{Pts(edge)} L{period},0 Z'
+            parts.append(f'<g clip-path="{clip}"><path d="{caps}" fill="{snow}"/></g>')
         # Shaded right-hand faces: from each peak down to the next valley.
         for i in range(1, len(pts) - 1):
             if pts[i][1] < pts[i - 1][1] and pts[i][1] <= pts[i + 1][1]:
@@ -815,20 +885,27 @@ def BackFonLevel3():
                 face = pts[i:j + 1]
                 foot = (pts[i][0] + (pts[j][0] - pts[i][0]) * 0.35, water)
                 parts.append(f'<path d="M{Pts(face)} L{F(foot[0])},{F(foot[1])} Z" fill="{dark}" opacity="0.55"/>')
-        # Snow above the snow line, clipped to the ridge.
-        clip = svg.Clip(f'<path d="{d}"/>')
-        snow_pts = [(x, min(y + 0, snow_line + 4 * math.sin(x * 0.21))) for x, y in pts]
-        caps = 'M0,0 L' + ' L'.join(f'{F(x)},{F(snow_line + 3 * math.sin(x * 0.13) + 2 * math.sin(x * 0.41))}'
-                                    for x, _ in pts) + f' L{period},0 Z'
-        del snow_pts
-        parts.append(f'<g clip-path="{clip}"><path d="{caps}" fill="{snow}"/></g>')
         return ''.join(parts)
 
-    far = Ridge(period, 128, 46, [2, 3, 7, 13, 21], 11)
-    near = Ridge(period, 168, 40, [3, 5, 9, 17, 29], 12)
-    far_fill = svg.Linear([(0, '#9aaecb'), (1, '#7f95b6')], 0, 60, 0, water, user=True)
-    near_fill = svg.Linear([(0, '#5e6f78'), (0.6, '#3f5a4c'), (1, '#2f4a3a')], 0, 110, 0, water, user=True)
-    mountains = Range(far, far_fill, 100, '#eef3f8', '#5c6f91') + Range(near, near_fill, 140, '#f7f9fb', '#23323a')
+    distant = Ridge(period, 130, 30, [3, 4, 11, 19], 10)
+    far = Ridge(period, 118, 62, [2, 3, 7, 13, 21], 11)
+    near = Ridge(period, 176, 36, [3, 5, 9, 17, 29], 12)
+    distant_fill = svg.Linear([(0, '#b3c6de'), (1, '#a3b8d3')], 0, 90, 0, water, user=True)
+    far_fill = svg.Linear([(0, '#8fa3c0'), (0.6, '#7890ae'), (1, '#6a8298')], 0, 50, 0, water, user=True)
+    near_fill = svg.Linear([(0, '#4f6b55'), (0.5, '#3a5a44'), (1, '#2b4635')], 0, 130, 0, water, user=True)
+    mountains = (Range(distant, distant_fill, 116, '#e6eef7', '#9aaecb')
+                 + Range(far, far_fill, 92, '#f4f7fb', '#56698a')
+                 + Range(near, near_fill, 0, None, '#1f3327'))
+    # Firs along the foot of the near range.
+    woods = []
+    wrnd = random.Random(5)
+    for i in range(150):
+        x = (i + wrnd.uniform(0, 1)) * period / 150
+        ht = wrnd.uniform(5, 10)
+        woods.append(f'<path d="M{F(x)},{F(water - ht - 2)} L{F(x + ht * 0.35)},{water} L{F(x - ht * 0.35)},{water} Z" '
+                     f'fill="{wrnd.choice(["#23402d", "#2a4a33", "#1d3727"])}"/>')
+    mountains += ''.join(woods)
+    mountains += f'<rect y="{water - 1}" width="{period}" height="1.5" fill="#9bb7c9" opacity="0.7"/>'
     svg.Add(Looped(mountains, period, w))
     # The lake: a mirrored, darkened copy under the shoreline, with ripples.
     lake = svg.Linear([(0, '#4d86b8'), (1, '#244d78')], 0, water, 0, 290, user=True)
