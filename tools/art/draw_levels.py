@@ -580,40 +580,62 @@ def Blob(cx, cy, r, wobble, rnd, points=14):
 
 
 def Fireball(svg, ox, size, stage, rnd):
-    """One stage of an explosion in a size x size cell."""
+    """One stage of an explosion in a size x size cell: a white flash, a
+    growing ball of flame, flame with the first smoke, then smoke and embers."""
     c = size / 2
-    p = [f'<g transform="translate({ox},0)">']
     scale = size / 64
-    radii = [12, 20, 27, 30.5]
-    r = radii[stage] * scale
-    if stage < 3:
-        smoke = svg.Radial([(0, '#7a5140'), (1, '#3b2d28')])
-        if stage >= 1:
-            for _ in range(5):
-                a = rnd.uniform(0, 2 * math.pi)
-                p.append(f'<path d="{Blob(c + math.cos(a) * r * 0.45, c + math.sin(a) * r * 0.45 - r * 0.1, r * 0.45, 0.25, rnd, 10)}" fill="{smoke}"/>')
-        outer = svg.Radial([(0, '#ffd23f'), (0.55, '#ff7a1a'), (1, '#c2301a')])
-        p.append(f'<path d="{Blob(c, c, r, 0.22, rnd, 16)}" fill="{outer}" stroke="#7e1f12" stroke-width="0.8"/>')
-        inner = svg.Radial([(0, '#ffffff'), (0.4, '#fff2a8'), (1, '#ffb02e')])
-        p.append(f'<path d="{Blob(c - r * 0.06, c - r * 0.05, r * 0.58, 0.2, rnd, 12)}" fill="{inner}"/>')
-        # Sparks flung outward.
-        for _ in range(4 + stage * 3):
+    p = [f'<g transform="translate({ox},0)">']
+    outer = svg.Radial([(0, '#ffcf3a'), (0.6, '#ff7a1a'), (1, '#d2401a')])
+    inner = svg.Radial([(0, '#ffffff'), (0.45, '#fff2a8'), (1, '#ffc23a')])
+    smoke = svg.Radial([(0, '#8b776a'), (0.7, '#5a4a42'), (1, '#3d322e')], 0.4, 0.35, 0.7)
+
+    def Sparks(count, r0, r1):
+        for _ in range(count):
             a = rnd.uniform(0, 2 * math.pi)
-            r0, r1 = r * 0.95, min(c - 1, r * rnd.uniform(1.1, 1.35))
-            p.append(f'<path d="M{F(c + math.cos(a) * r0)},{F(c + math.sin(a) * r0)} '
-                     f'L{F(c + math.cos(a) * r1)},{F(c + math.sin(a) * r1)}" stroke="#ffd86b" '
-                     'stroke-width="1.3" stroke-linecap="round"/>')
-    else:
-        smoke = svg.Radial([(0, '#8b776a'), (0.7, '#5a4a42'), (1, '#3d322e')])
+            ra, rb = r0 * rnd.uniform(0.9, 1.1), min(c - 1.5, r1 * rnd.uniform(0.9, 1.1))
+            p.append(f'<path d="M{F(c + math.cos(a) * ra)},{F(c + math.sin(a) * ra)} '
+                     f'L{F(c + math.cos(a) * rb)},{F(c + math.sin(a) * rb)}" stroke="#ffe08a" '
+                     'stroke-width="1.4" stroke-linecap="round"/>')
+
+    if stage == 0:
+        rays = []
+        for i in range(16):
+            a = 2 * math.pi * i / 16
+            r = (17 if i % 2 == 0 else 6) * scale * rnd.uniform(0.8, 1.1)
+            rays.append((c + math.cos(a) * r, c + math.sin(a) * r))
+        p.append(f'<path d="M{Pts(rays)} Z" fill="#ffd23f"/>')
+        p.append(f'<circle cx="{c}" cy="{c}" r="{F(8 * scale)}" fill="{outer}"/>')
+        p.append(f'<circle cx="{c}" cy="{c}" r="{F(5.5 * scale)}" fill="{inner}"/>')
+    elif stage in (1, 2):
+        r = (19 if stage == 1 else 26) * scale
+        if stage == 2:
+            for _ in range(5):
+                a = rnd.uniform(-math.pi * 0.95, -math.pi * 0.05)
+                p.append(f'<path d="{Blob(c + math.cos(a) * r * 0.62, c + math.sin(a) * r * 0.62, r * 0.38, 0.2, rnd, 10)}" '
+                         f'fill="{smoke}"/>')
         for _ in range(7):
             a = rnd.uniform(0, 2 * math.pi)
-            d = rnd.uniform(0.25, 0.55) * r
-            p.append(f'<path d="{Blob(c + math.cos(a) * d, c + math.sin(a) * d, r * 0.42, 0.25, rnd, 10)}" fill="{smoke}"/>')
-        ember = svg.Radial([(0, '#ffe07a'), (0.5, '#ff7a1a'), (1, '#9c2a14')])
-        p.append(f'<path d="{Blob(c, c + r * 0.1, r * 0.35, 0.3, rnd, 10)}" fill="{ember}"/>')
+            d = r * rnd.uniform(0.3, 0.5)
+            p.append(f'<path d="{Blob(c + math.cos(a) * d, c + math.sin(a) * d, r * rnd.uniform(0.45, 0.55), 0.2, rnd, 11)}" '
+                     f'fill="{outer}" stroke="#8e2a14" stroke-width="0.7"/>')
+        for _ in range(4):
+            a = rnd.uniform(0, 2 * math.pi)
+            d = r * rnd.uniform(0.05, 0.25)
+            p.append(f'<path d="{Blob(c + math.cos(a) * d, c + math.sin(a) * d, r * 0.38, 0.2, rnd, 10)}" '
+                     f'fill="{inner}"/>')
+        Sparks(6 + stage * 3, r * 0.95, r * 1.3)
+    else:
+        r = 30 * scale
         for _ in range(8):
             a = rnd.uniform(0, 2 * math.pi)
-            d = rnd.uniform(0.6, 0.95) * r
+            d = rnd.uniform(0.25, 0.55) * r
+            p.append(f'<path d="{Blob(c + math.cos(a) * d, c + math.sin(a) * d, r * 0.42, 0.25, rnd, 10)}" '
+                     f'fill="{smoke}"/>')
+        ember = svg.Radial([(0, '#ffe07a'), (0.5, '#ff7a1a'), (1, '#9c2a14')])
+        p.append(f'<path d="{Blob(c, c + r * 0.15, r * 0.3, 0.3, rnd, 10)}" fill="{ember}"/>')
+        for _ in range(9):
+            a = rnd.uniform(0, 2 * math.pi)
+            d = rnd.uniform(0.55, 0.95) * r
             p.append(f'<circle cx="{F(c + math.cos(a) * d)}" cy="{F(c + math.sin(a) * d)}" r="1.1" fill="#ffb347"/>')
     p.append('</g>')
     return ''.join(p)
@@ -751,34 +773,63 @@ def SkyLevel2():
 def Pit():
     """A pit across the road on its piece of road surface.  It lies on the
     road from road row 5 to 125 (Y 305 to 425), so its surface copies the
-    road's shading for those rows; the top corners stay black."""
+    road's shading for those rows; the top corners stay black.  Seen from
+    above at a slant: spilled earth around a ragged hole, its far end wall
+    and its right-hand wall lit, the bottom lost in the dark."""
     svg = Svg(69, 121)
     svg.Add(f'<rect width="69" height="121" fill="{AsphaltFill(svg, 5)}"/>')
     svg.Add('<rect x="0" y="4" width="69" height="2" fill="#d9d9d2"/>')
     svg.Add('<rect x="0" y="116" width="69" height="2" fill="#d9d9d2"/>')
     svg.Add('<path d="M0,0 L3,0 L0,3 Z M69,0 L66,0 L69,3 Z" fill="#000000"/>')
     rnd = random.Random(69)
-    rim = svg.Linear([(0, '#9a7148'), (1, '#6b4a2c')], 0, 0, 1, 0)
-    hole = svg.Linear([(0, '#0f0c0a'), (0.6, '#231a14'), (1, '#3a2a1e')], 0, 0, 1, 0)
-    outer = []
-    inner = []
-    n = 18
-    for i in range(n + 1):
-        t = i / n
-        y = 8 + t * 105
-        outer.append((10 + rnd.uniform(-2, 2), y))
-        inner.append((17 + rnd.uniform(-1.5, 1.5), y))
-    right_outer = [(69 - x + rnd.uniform(-2, 2), y) for x, y in outer]
-    right_inner = [(69 - x + rnd.uniform(-1.5, 1.5), y) for x, y in inner]
-    svg.Add(f'<path d="M{Pts(outer)} L{Pts(list(reversed(right_outer)))} Z" fill="{rim}" '
-            'stroke="#3e2a18" stroke-width="1"/>')
-    svg.Add(f'<path d="M{Pts(inner)} L{Pts(list(reversed(right_inner)))} Z" fill="{hole}"/>')
-    # Broken asphalt chunks on the rim.
-    for _ in range(10):
-        x = rnd.choice([rnd.uniform(8, 16), rnd.uniform(53, 61)])
-        y = rnd.uniform(10, 110)
-        svg.Add(f'<path d="M{F(x)},{F(y)} l3,-1.5 l2,2.5 l-2.5,2 z" fill="#5d6065" stroke="#2e3034" '
+
+    def Outline(left, right, top, bottom, jag, n=16):
+        """A ragged closed outline between the given bounds, as points."""
+        pts = []
+        for i in range(n + 1):
+            y = top + (bottom - top) * i / n
+            pts.append((left + rnd.uniform(-jag, jag), y))
+        tip_bottom = [(left + (right - left) * t + rnd.uniform(-jag, jag), bottom + rnd.uniform(0, jag))
+                      for t in (0.3, 0.6)]
+        side = []
+        for i in range(n, -1, -1):
+            y = top + (bottom - top) * i / n
+            side.append((right + rnd.uniform(-jag, jag), y))
+        tip_top = [(left + (right - left) * t + rnd.uniform(-jag, jag), top - rnd.uniform(0, jag))
+                   for t in (0.7, 0.35)]
+        return pts + tip_bottom + side + tip_top
+
+    # Spilled earth around the hole.
+    spill = Outline(4, 65, 7, 113, 2.5)
+    svg.Add(f'<path d="M{Pts(spill)} Z" fill="#7b5836"/>')
+    for _ in range(40):
+        x = rnd.choice([rnd.uniform(4, 12), rnd.uniform(57, 65), rnd.uniform(8, 60)])
+        y = rnd.uniform(8, 113)
+        svg.Add(f'<circle cx="{F(x)}" cy="{F(y)}" r="{F(rnd.uniform(0.6, 1.4))}" '
+                f'fill="{rnd.choice(["#9a7248", "#5e4127", "#a98256"])}"/>')
+    # The hole itself with its walls.
+    hole = Outline(11, 58, 12, 108, 1.8)
+    hole_d = f'M{Pts(hole)} Z'
+    clip = svg.Clip(f'<path d="{hole_d}"/>')
+    depth = svg.Linear([(0, '#3a2818'), (0.25, '#1c130c'), (1, '#0c0907')])
+    inner = [f'<rect width="69" height="121" fill="{depth}"/>']
+    wall = svg.Linear([(0, '#a77b4c'), (0.5, '#8a6238'), (1, '#5e4024')])
+    inner.append(f'<path d="M0,0 L69,0 L69,24 Q50,27 34,23 Q20,21 0,26 Z" fill="{wall}"/>')
+    for y in (15, 19):
+        inner.append(f'<path d="M0,{y} Q34,{y + 2} 69,{y - 1}" stroke="#6b4a2b" stroke-width="0.9" fill="none"/>')
+    side = svg.Linear([(0, '#5a3d22', 0), (1, '#8d653b')], 0, 0, 1, 0)
+    inner.append(f'<path d="M50,0 L69,0 L69,121 L54,121 Q49,70 50,0 Z" fill="{side}"/>')
+    svg.Add(f'<g clip-path="{clip}">{"".join(inner)}</g>')
+    svg.Add(f'<path d="{hole_d}" fill="none" stroke="#3b2816" stroke-width="1"/>')
+    # Broken asphalt lips and a few chunks.
+    for _ in range(9):
+        x = rnd.choice([rnd.uniform(3, 8), rnd.uniform(60, 65)])
+        y = rnd.uniform(10, 108)
+        svg.Add(f'<path d="M{F(x)},{F(y)} l3,-1.5 l2,2.5 l-2.5,2 z" fill="#6a6d72" stroke="#2e3034" '
                 'stroke-width="0.5"/>')
+    for x0, y0 in ((4, 30), (64, 70), (6, 92)):
+        svg.Add(f'<path d="M{x0},{y0} l{-3 if x0 < 30 else 3},2 l{-1 if x0 < 30 else 1},4" stroke="#2f3135" '
+                'stroke-width="0.8" fill="none"/>')
     Write(svg, 'level_2', 'Car')
 
 
@@ -787,7 +838,7 @@ def Dust():
     rnd = random.Random(30)
     for stage in range(3):
         ox = stage * 29
-        r = [6, 9, 12][stage]
+        r = [7.5, 10.5, 13.5][stage]
         parts = [f'<g transform="translate({ox},0)">']
         fill = svg.Radial([(0, '#e8d4ad'), (0.7, '#c7a874'), (1, '#9e8054')], 0.4, 0.35, 0.7)
         for _ in range(3 + stage * 2):
@@ -795,7 +846,7 @@ def Dust():
             d = rnd.uniform(0.2, 0.6) * r
             cx = 14.5 + math.cos(a) * d
             cy = 30 - r * 0.9 + math.sin(a) * d * 0.6
-            parts.append(f'<path d="{Blob(cx, cy, r * rnd.uniform(0.45, 0.6), 0.2, rnd, 9)}" fill="{fill}"/>')
+            parts.append(f'<path d="{Blob(cx, cy, r * rnd.uniform(0.55, 0.7), 0.2, rnd, 9)}" fill="{fill}"/>')
         for _ in range(2 + stage * 2):
             parts.append(f'<circle cx="{F(rnd.uniform(2, 27))}" cy="{F(rnd.uniform(30 - 2 * r, 28))}" '
                          'r="0.9" fill="#b8996a"/>')
@@ -958,12 +1009,18 @@ def Barrier():
 
 
 def Tracer():
-    """Three tracer streaks of 30 x 3, bright at the head (right)."""
+    """Three tracer streaks of 30 x 3 stacked, each a white-hot core line
+    between two orange glow lines, fading out towards the tail (left)."""
     svg = Svg(30, 9)
-    for row, (tail, head) in enumerate([('#ff8a1a', '#fffbe0'), ('#ff6a10', '#fff2b0'),
-                                         ('#ffa030', '#ffffff')]):
-        glow = svg.Linear([(0, tail, 0), (0.35, tail), (0.85, head), (1, '#ffffff')], 0, 0, 1, 0)
-        svg.Add(f'<rect x="{2 + row}" y="{row * 3 + 0.5}" width="{27 - row}" height="2" rx="1" fill="{glow}"/>')
+    for row, length in enumerate([30, 26, 22]):
+        y = row * 3
+        x0 = 30 - length
+        glow = svg.Linear([(0, '#ff5a00', 0), (0.3, '#ff7a1a'), (1, '#ffb347')], x0, 0, 30, 0, user=True)
+        core = svg.Linear([(0, '#ffb347', 0), (0.25, '#ffd86b'), (0.8, '#fff6cf'), (1, '#ffffff')],
+                          x0, 0, 30, 0, user=True)
+        svg.Add(f'<rect x="{x0 + 4}" y="{y}" width="{length - 5}" height="1" fill="{glow}"/>')
+        svg.Add(f'<rect x="{x0 + 4}" y="{y + 2}" width="{length - 5}" height="1" fill="{glow}"/>')
+        svg.Add(f'<rect x="{x0}" y="{y + 1}" width="{length}" height="1" fill="{core}"/>')
     Write(svg, 'level_3', 'Fire')
 
 
