@@ -78,6 +78,11 @@ struct ExplosionSpec {
   int hideAtRounded = 0;     // hidden once AnimPos rounds (half to even) to this
 };
 
+// The typed commands a level has, in the order its key handler tests them.
+enum class KeyCommand { Pause, ShowFps, Fire, Escape, Shortcut };
+// What the close handler does with the files after the finish.
+enum class HandOff { AppendClock, RewriteHandOver, Records };
+
 // The on-screen display: positions and the level's own rules for it.
 struct HudSpec {
   Point fps;
@@ -93,6 +98,7 @@ struct HudSpec {
   bool closeTestBeforeExplosionEnd = false;
   bool fireHint = false;
   bool pauseText = false;
+  std::span<const KeyCommand> commands;
 };
 
 // How a level removes its predecessor's program copy at start.
@@ -110,6 +116,7 @@ enum class PreviousCopy {
 // The literals of the hand-over, each joined directly to the Windows folder
 // (a level spells its separators its own way).
 struct HandOverSpec {
+  HandOff handOff = HandOff::AppendClock;
   PreviousCopy previousCopy = PreviousCopy::None;
   std::string_view previousCopyName;    // "level_1.exe"
   std::string_view searchFolder;        // "\\Temp\\"

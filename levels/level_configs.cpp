@@ -104,6 +104,11 @@ constexpr PushRow kLevel3Pushes[] = {
     {18, false, false, K::BackFon, false},
 };
 
+constexpr KeyCommand kLevel12Commands[] = {KeyCommand::Pause, KeyCommand::ShowFps,
+                                           KeyCommand::Escape, KeyCommand::Shortcut};
+constexpr KeyCommand kLevel3Commands[] = {KeyCommand::Pause, KeyCommand::Fire, KeyCommand::Escape,
+                                          KeyCommand::Shortcut, KeyCommand::ShowFps};
+
 LevelConfig MakeLevel1() {
   LevelConfig c;
   c.number = 1;
@@ -123,6 +128,8 @@ LevelConfig MakeLevel1() {
   c.hud.clockValue = {550, 450};
   c.hud.finishOffset = 570;
   c.hud.clockTicksPerSecond = 30;
+  c.hud.commands = kLevel12Commands;
+  c.handOver.handOff = HandOff::AppendClock;
   c.handOver.handOverFile = "/Temp/buft.dat";
   c.handOver.nextProgram = "/Temp/Level_2.exe";
   c.handOver.nextProgramInWindowsDir = true;
@@ -144,6 +151,8 @@ LevelConfig MakeLevel2() {
   c.hud.clockValue = {550, 450};
   c.hud.finishOffset = 570;
   c.hud.clockTicksPerSecond = 60;
+  c.hud.commands = kLevel12Commands;
+  c.handOver.handOff = HandOff::RewriteHandOver;
   c.handOver.previousCopy = PreviousCopy::SearchThenDelete;
   c.handOver.previousCopyName = "level_1.exe";
   c.handOver.searchFolder = "\\Temp\\";
@@ -176,6 +185,8 @@ LevelConfig MakeLevel3() {
   c.hud.closeTestBeforeExplosionEnd = true;
   c.hud.fireHint = true;
   c.hud.pauseText = true;
+  c.hud.commands = kLevel3Commands;
+  c.handOver.handOff = HandOff::Records;
   c.handOver.previousCopy = PreviousCopy::TryOpenThenDelete;
   c.handOver.previousCopyPath = "\\Temp\\level_2.exe";
   c.handOver.readsHandOverFile = true;

@@ -67,6 +67,9 @@ class TForm1 : public game::LevelForm {
 
   const LevelConfig& config;
   RaceState state;
+  // The picture list has been released (close handler or Esc); it is
+  // released at most once.
+  bool picturesReleased = false;
   game::TRandom random;
 
   // The level's one instance of each sprite class (null where the level has
