@@ -63,6 +63,21 @@ void TCanvas::MoveTo(int x, int y) {
 void TCanvas::LineTo(int x, int y) {
   if (surface_ != nullptr) {
     const std::uint16_t colour = ToRgb565(Pen.Color);
+    // Straight lines (the HUD's bars and frames) as one clipped fill.
+    if (penX_ == x && penY_ != y) {
+      const int top = std::min(penY_, y + 1);
+      const int bottom = std::max(penY_, y - 1);
+      surface_->FillRect(x, top, 1, bottom - top + 1, colour);
+      penY_ = y;
+      return;
+    }
+    if (penY_ == y && penX_ != x) {
+      const int left = std::min(penX_, x + 1);
+      const int right = std::max(penX_, x - 1);
+      surface_->FillRect(left, y, right - left + 1, 1, colour);
+      penX_ = x;
+      return;
+    }
     // Bresenham from the pen position, stopping before the end point.
     int cx = penX_;
     int cy = penY_;

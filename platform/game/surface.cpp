@@ -1,6 +1,7 @@
 #include "platform/game/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace trassa::game {
 
@@ -19,7 +20,14 @@ void Surface565::SetPixel(int x, int y, std::uint16_t value) {
   Row(y)[x] = value;
 }
 
-void Surface565::Fill(std::uint16_t value) { std::fill(pixels_.begin(), pixels_.end(), value); }
+void Surface565::Fill(std::uint16_t value) {
+  // Every frame starts with a clear to black: one memset where both bytes agree.
+  if ((value & 0xFF) == (value >> 8)) {
+    if (!pixels_.empty()) std::memset(pixels_.data(), value & 0xFF, pixels_.size() * sizeof(std::uint16_t));
+    return;
+  }
+  std::fill(pixels_.begin(), pixels_.end(), value);
+}
 
 void Surface565::FillRect(int x, int y, int width, int height, std::uint16_t value) {
   const int left = std::max(x, 0);
@@ -27,6 +35,12 @@ void Surface565::FillRect(int x, int y, int width, int height, std::uint16_t val
   const int right = std::min(x + width, width_);
   const int bottom = std::min(y + height, height_);
   if (left >= right || top >= bottom) return;
+  if (right - left == 1) {
+    // One column (vertical lines): a plain strided store.
+    std::uint16_t* p = Row(top) + left;
+    for (int row = top; row < bottom; ++row, p += width_) *p = value;
+    return;
+  }
   for (int row = top; row < bottom; ++row) std::fill(Row(row) + left, Row(row) + right, value);
 }
 

@@ -1,0 +1,120 @@
+// A whole race frame of each level (input, moves, draw, finish steps, the
+// on-screen display) on the real pictures, against a plain copy of the back
+// surface timed in the same loop.  ratio_to_copy is frame time / copy time.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "levels/level_config.h"
+#include "levels/level_form.h"
+#include "platform/embed/embedded_file.h"
+#include "platform/game/clock.h"
+#include "platform/game/input.h"
+#include "platform/game/level_host.h"
+
+TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
+TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
+TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
+
+namespace {
+
+using trassa::levels::LevelConfig;
+using trassa::levels::TForm1;
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The levels read and write their hand-over files in the system folder: keep
+// the benchmark's in a scratch folder of its own.
+class ScratchSystemFolder {
+ public:
+  ScratchSystemFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "level-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    setenv("XDG_DATA_HOME", path_.c_str(), 1);
+    std::filesystem::create_directories(path_ + "/trassa/Temp");
+    std::FILE* f = std::fopen((path_ + "/trassa/Temp/buft.dat").c_str(), "wb");
+    if (f != nullptr) {
+      std::fputs("Bench\r\n1\r\n10\r\n10", f);
+      std::fclose(f);
+    }
+  }
+  ~ScratchSystemFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  std::string path_;
+};
+
+void LevelFrame(benchmark::State& state, const LevelConfig& config,
+                std::span<const trassa::EmbeddedFile> pictures) {
+  ScratchSystemFolder folder;
+  trassa::game::ManualClock clock;
+  trassa::levels::FormOptions options;
+  options.level.displayMode = trassa::game::TDXDraw::Mode::kHeadless;
+  options.level.clock = &clock;
+  options.pictures = pictures;
+  options.seed = 7;
+  TForm1 form(config, options);
+  form.frameRateOverride = 1000;
+  trassa::game::LevelHost host(form);
+  host.Start();
+  form.DXInput.Keyboard.SetKey(trassa::game::VK_RIGHT, true);
+  std::vector<std::uint16_t> copySource(static_cast<std::size_t>(640) * 480, 0x1234);
+  std::vector<std::uint16_t> copyTarget(copySource.size());
+
+  // The race is kept going: no game over, no finish (which would close the
+  // level and hand it on).
+  auto keepRacing = [&form] {
+    form.state.Lives = 100;
+    form.state.DistanceLeft = 1200;
+  };
+  for (int i = 0; i < 300; ++i) {
+    keepRacing();
+    form.DXTimerTimer(1);
+  }
+  double frameTotal = 0;
+  double copyTotal = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    keepRacing();
+    // Steering up and down across the band every few hundred frames.
+    form.DXInput.Keyboard.SetKey(trassa::game::VK_UP, (frame / 200) % 2 == 0);
+    form.DXInput.Keyboard.SetKey(trassa::game::VK_DOWN, (frame / 200) % 2 == 1);
+    ++frame;
+    const auto t0 = std::chrono::steady_clock::now();
+    form.DXTimerTimer(1);
+    benchmark::DoNotOptimize(form.DXDraw.Surface().Pixels().data());
+    const auto t1 = std::chrono::steady_clock::now();
+    std::memcpy(copyTarget.data(), copySource.data(), copySource.size() * 2);
+    benchmark::ClobberMemory();
+    const auto t2 = std::chrono::steady_clock::now();
+    frameTotal += Seconds(t1 - t0);
+    copyTotal += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  state.counters["ratio_to_copy"] = copyTotal > 0 ? frameTotal / copyTotal : 0;
+  state.counters["copy_us"] = benchmark::Counter(copyTotal * 1e6 / static_cast<double>(state.iterations()));
+}
+
+void BM_Level1Frame(benchmark::State& state) {
+  LevelFrame(state, trassa::levels::Level1Config(), art_embed_level_1_Files());
+}
+void BM_Level2Frame(benchmark::State& state) {
+  LevelFrame(state, trassa::levels::Level2Config(), art_embed_level_2_Files());
+}
+void BM_Level3Frame(benchmark::State& state) {
+  LevelFrame(state, trassa::levels::Level3Config(), art_embed_level_3_Files());
+}
+BENCHMARK(BM_Level1Frame)->UseManualTime();
+BENCHMARK(BM_Level2Frame)->UseManualTime();
+BENCHMARK(BM_Level3Frame)->UseManualTime();
+
+}  // namespace
