@@ -31,6 +31,10 @@ class Form : public Control {
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string text1251) { caption_ = std::move(text1251); }
   void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+  // Kept for the form's settings; every form paints through its off-screen
+  // buffer anyway.
+  bool DoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
 
   void SetBounds(int left, int top, int width, int height) override;
   int FormX() const override { return 0; }
@@ -87,6 +91,7 @@ class Form : public Control {
   Color color_ = kClActiveBorder;
   Font font_;
   std::string caption_;
+  bool doubleBuffered_ = false;
   bool closed_ = false;
   bool active_ = false;
   bool dirty_ = true;

@@ -1,0 +1,14 @@
+#pragma once
+// The launcher's pictures, compiled into the program.
+#include <string_view>
+
+#include "platform/ui/picture.h"
+
+namespace trassa::launcher {
+
+// The picture `name` ("Image1.png", "BBut4-up.png", "BBut1-up.jpg", …); an
+// empty picture, with a note on stderr, when the program carries none by
+// that name or it cannot be decoded.
+ui::Picture LauncherPicture(std::string_view name);
+
+}  // namespace trassa::launcher

@@ -1,0 +1,16 @@
+// The launcher program: finishes an interrupted records update beside it,
+// then opens its window and runs until the window closes or a race starts.
+#include "launcher/main_form.h"
+#include "platform/system/folders.h"
+#include "platform/system/run_error.h"
+#include "platform/ui/application.h"
+#include "shared/records_pair.h"
+
+int main() {
+  trassa::ui::App().Initialize();
+  // Before anything reads the records pair.
+  trassa::sys::RunHandler([] { trassa::shared::RecoverRecordsPair(trassa::sys::CurrentDir()); });
+  trassa::launcher::TForm1 form1;
+  trassa::ui::App().Run(form1);
+  return 0;
+}

@@ -1,0 +1,207 @@
+#include "launcher/main_form.h"
+
+#include <string>
+
+#include "launcher/launcher_art.h"
+#include "launcher/panel_contents.h"
+#include "platform/system/file_ops.h"
+#include "platform/system/folders.h"
+#include "platform/system/run_error.h"
+#include "platform/system/text_file.h"
+#include "platform/ui/application.h"
+
+namespace trassa::launcher {
+namespace {
+
+const ui::Font kWindowFont{"MS Sans Serif", 11, false, false, false, ui::kClWindowText};
+
+struct ButtonLook {
+  const char* pictures;  // "BBut4" → BBut4-up, -en, -down
+  const char* extension;
+  bool transparent;      // TranspPict and Transparent
+  int unMouse;
+  bool useFontDown;
+};
+
+void SetUpButton(TBBut& b, int left, int top, int width, int height, const ButtonLook& look) {
+  b.SetBounds(left, top, width, height);
+  b.SetCursor(ui::Cursor::Hand);
+  b.SetShape(ui::BevelShape::Spacer);
+  b.SetStyle(ui::BevelStyle::Raised);
+  b.SetCorner(0);
+  b.SetColor(ui::kClBtnFace);
+  b.SetParentColor(true);
+  b.SetFont(kWindowFont);
+  b.SetParentFont(true);
+  b.SetFontDown(kWindowFont);
+  b.SetTranspPict(look.transparent);
+  b.SetTransparent(look.transparent);
+  b.SetUnMouse(static_cast<std::int8_t>(look.unMouse));
+  b.SetUseFontDown(look.useFontDown);
+  const std::string base = look.pictures;
+  b.SetPictUp(LauncherPicture(base + "-up." + look.extension));
+  b.SetPictEn(LauncherPicture(base + "-en." + look.extension));
+  b.SetPictDown(LauncherPicture(base + "-down." + look.extension));
+}
+
+void SetUpPanel(ui::Panel& panel, ui::Image& picture, ui::Color color, const char* pictureName) {
+  panel.SetColor(color);
+  panel.SetVisible(false);
+  picture.SetBounds(0, 0, picture.Width(), picture.Height());
+  picture.SetPicture(LauncherPicture(pictureName));
+}
+
+}  // namespace
+
+TForm1::TForm1()
+    : Image1(this),
+      BBut3(this),
+      BBut2(this),
+      BBut1(this),
+      BBut4(this),
+      BBut5(this),
+      BBut6(this),
+      BBut7(this),
+      BBut8(this),
+      Image9(this),
+      Panel1(this),
+      Image3(&Panel1),
+      Panel2(this),
+      Image2(&Panel2),
+      Panel3(this),
+      Image4(&Panel3),
+      Panel4(this),
+      Image6(&Panel4) {
+  SetClientSize(562, 452);
+  SetCaption("te");
+  SetColor(ui::kClActiveBorder);
+  SetFont(kWindowFont);
+
+  Image1.SetBounds(0, 0, 562, 452);
+  Image1.SetPicture(LauncherPicture("Image1.png"));
+
+  SetUpButton(BBut3, 505, 9, 14, 15, {"BBut3", "jpg", false, 1, true});
+  SetUpButton(BBut2, 524, 9, 14, 15, {"BBut2", "jpg", false, 1, true});
+  SetUpButton(BBut1, 542, 9, 14, 15, {"BBut1", "jpg", false, 1, true});
+  SetUpButton(BBut4, 192, 88, 185, 41, {"BBut4", "png", true, 0, true});
+  SetUpButton(BBut5, 192, 144, 185, 41, {"BBut5", "png", true, 0, false});
+  SetUpButton(BBut6, 192, 200, 185, 41, {"BBut6", "png", true, 0, false});
+  SetUpButton(BBut7, 192, 256, 185, 41, {"BBut7", "png", true, 0, false});
+  SetUpButton(BBut8, 192, 312, 185, 41, {"BBut8", "png", true, 0, false});
+  BBut3.OnClick = [this] { BBut3Click(); };
+  BBut1.OnClick = [this] { BBut1Click(); };
+  BBut4.OnClick = [this] { BBut4Click(); };
+  BBut5.OnClick = [this] { BBut5Click(); };
+  BBut6.OnClick = [this] { BBut6Click(); };
+  BBut7.OnClick = [this] { BBut7Click(); };
+  BBut8.OnClick = [this] { BBut8Click(); };
+
+  Image9.SetBounds(0, 0, 502, 29);
+  Image9.SetWindowDragArea(true);
+  Image9.OnMouseDown = [this](ui::MouseButton b, ui::ShiftState s, int x, int y) { Image9MouseDown(b, s, x, y); };
+  Image9.OnMouseMove = [this](ui::ShiftState s, int x, int y) { Image9MouseMove(s, x, y); };
+  Image9.OnMouseUp = [this](ui::MouseButton b, ui::ShiftState s, int x, int y) { Image9MouseUp(b, s, x, y); };
+
+  SetUpPanel(Panel1, Image3, ui::kClBlue, "Image3.png");
+  SetUpPanel(Panel2, Image2, ui::kClBlack, "Image2.png");
+  SetUpPanel(Panel3, Image4, ui::kClBlue, "Image4.png");
+  SetUpPanel(Panel4, Image6, ui::kClBtnFace, "Image6.png");
+
+  Timer1.SetInterval(35);
+  Timer1.SetEnabled(false);
+  Timer2.SetInterval(1);
+  Timer2.SetEnabled(false);
+  Timer2.OnTimer = [this] { Timer2Timer(); };
+
+  BuildPanelContents(*this);
+  sys::RunHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  const std::string windowsDir = sys::WindowsDir();
+  for (const char* name : kTempFileNames) {
+    const std::string path = windowsDir + "\\Temp\\" + name;
+    sys::TextFile f(path);
+    if (f.TryReset()) {
+      f.Close();
+      sys::DeleteFile(path);
+    }
+  }
+  SetDoubleBuffered(true);
+  Panel1.SetDoubleBuffered(true);
+  Panel2.SetDoubleBuffered(true);
+  Panel3.SetDoubleBuffered(true);
+  Panel4.SetDoubleBuffered(true);
+}
+
+void TForm1::BBut3Click() { ui::App().Minimize(); }
+
+void TForm1::BBut1Click() { Timer2.SetEnabled(true); }
+
+void TForm1::BBut8Click() { Timer2.SetEnabled(true); }
+
+void TForm1::Timer2Timer() {
+  SetWidth(Width() - 20);
+  SetLeft(Left() + 10);
+  SetTop(Top() - 10);
+  SetHeight(Height() - 20);
+  if (Width() == 0) Close();
+}
+
+void TForm1::Image9MouseDown(ui::MouseButton button, ui::ShiftState, int x, int y) {
+  if (button == ui::MouseButton::Left) {
+    Dragging = true;
+    DragStartX = x;
+    DragStartY = y;
+  } else {
+    Dragging = false;
+  }
+}
+
+void TForm1::Image9MouseMove(ui::ShiftState, int x, int y) {
+  if (!Dragging) return;
+  SetLeft(Left() + x - DragStartX);
+  SetTop(Top() + y - DragStartY);
+}
+
+void TForm1::Image9MouseUp(ui::MouseButton, ui::ShiftState, int, int) { Dragging = false; }
+
+void TForm1::CentrePanel(ui::Panel& panel, const ui::Image& picture) {
+  panel.SetWidth(picture.Width());
+  panel.SetHeight(picture.Height());
+  panel.SetTop(Height() / 2 - panel.Height() / 2);
+  panel.SetLeft(Width() / 2 - panel.Width() / 2);
+  panel.Show();
+}
+
+void TForm1::BBut4Click() {
+  if (menu.openNameCard)
+    menu.openNameCard();
+  else
+    CentrePanel(Panel1, Image3);
+}
+
+void TForm1::BBut5Click() {
+  if (menu.openRecords)
+    menu.openRecords();
+  else
+    CentrePanel(Panel2, Image2);
+}
+
+void TForm1::BBut6Click() {
+  if (menu.openHelp)
+    menu.openHelp();
+  else
+    CentrePanel(Panel4, Image6);
+}
+
+void TForm1::BBut7Click() {
+  if (menu.openAbout)
+    menu.openAbout();
+  else
+    CentrePanel(Panel3, Image4);
+}
+
+}  // namespace trassa::launcher

@@ -1,0 +1,285 @@
+#include "launcher/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/system/error_box.h"
+#include "platform/system/file_faults.h"
+#include "platform/system/folders.h"
+#include "platform/ui/application.h"
+
+namespace trassa::launcher {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::MouseButton;
+
+// A private system folder and a clock of our own for every test.
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("launcher_form_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    ui::App().Initialize();
+    ui::App().SetClock([this] { return now; });
+  }
+  void TearDown() override {
+    sys::SetFaultHook({});
+    ui::App().SetClock({});
+    fs::remove_all(root);
+  }
+  fs::path TempDir() const { return fs::path(sys::WindowsDir()) / "Temp"; }
+  void PutLeftovers(const std::vector<std::string>& names) {
+    for (const std::string& n : names) std::ofstream(TempDir() / n) << "left over\r\n";
+  }
+  static void ClickAt(ui::Form& f, int x, int y) {
+    f.InjectMouseMove(x, y);
+    f.InjectMouseDown(MouseButton::Left, x, y);
+    f.InjectMouseUp(MouseButton::Left, x, y);
+  }
+  static void ClickCentre(ui::Form& f, const ui::Control& c) {
+    ClickAt(f, c.FormX() + c.Width() / 2, c.FormY() + c.Height() / 2);
+  }
+
+  fs::path root;
+  std::uint64_t now = 1000;
+};
+
+TEST_F(FormTest, StartUpRemovesEveryLeftoverOfARace) {
+  std::vector<std::string> all(TForm1::kTempFileNames.begin(), TForm1::kTempFileNames.end());
+  PutLeftovers(all);
+  std::ofstream(TempDir() / "keep.txt") << "not ours";
+  sys::ErrorBoxCapture box;
+  TForm1 form;
+  EXPECT_TRUE(box.Messages().empty());
+  for (const std::string& n : all) EXPECT_FALSE(fs::exists(TempDir() / n)) << n;
+  EXPECT_TRUE(fs::exists(TempDir() / "keep.txt"));
+  EXPECT_TRUE(form.DoubleBuffered());
+  EXPECT_TRUE(form.Panel1.DoubleBuffered() && form.Panel2.DoubleBuffered() && form.Panel3.DoubleBuffered() &&
+              form.Panel4.DoubleBuffered());
+}
+
+TEST_F(FormTest, StartUpWithAnEmptyTempFolderTouchesNothing) {
+  sys::ErrorBoxCapture box;
+  std::vector<std::string> steps;
+  sys::SetFaultHook([&](sys::FileStep step, const std::string& path) {
+    if (sys::IsChangingStep(step)) steps.push_back(path);
+    return 0;
+  });
+  TForm1 form;
+  EXPECT_TRUE(box.Messages().empty());
+  EXPECT_TRUE(steps.empty());
+  EXPECT_TRUE(fs::is_empty(TempDir()));
+  EXPECT_TRUE(form.DoubleBuffered());
+}
+
+TEST_F(FormTest, ALeftoverThatCannotBeRemovedStopsTheCleanUpButNotTheWindow) {
+  std::vector<std::string> all(TForm1::kTempFileNames.begin(), TForm1::kTempFileNames.end());
+  for (std::size_t failing = 0; failing < all.size(); ++failing) {
+    SCOPED_TRACE(all[failing]);
+    PutLeftovers(all);
+    sys::SetFaultHook([&](sys::FileStep step, const std::string& path) {
+      const std::string tail = "/" + all[failing];
+      const bool hit = path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+      return step == sys::FileStep::Delete && hit ? EACCES : 0;
+    });
+    sys::ErrorBoxCapture box;
+    TForm1 form;
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{"File access denied"});
+    for (std::size_t i = 0; i < all.size(); ++i)
+      EXPECT_EQ(fs::exists(TempDir() / all[i]), i >= failing) << all[i];
+    EXPECT_FALSE(form.DoubleBuffered());
+    EXPECT_FALSE(form.Panel1.DoubleBuffered());
+    form.ShowWindow();
+    EXPECT_FALSE(form.Closed());
+    form.Close();
+    sys::SetFaultHook({});
+  }
+}
+
+struct PanelCase {
+  const char* name;
+  TBBut TForm1::*button;
+  ui::Panel TForm1::*panel;
+  ui::Rect bounds;
+};
+
+class Centring : public FormTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(Centring, MenuEntryOpensItsPanelCentredOverTheMenu) {
+  const PanelCase& c = GetParam();
+  TForm1 form;
+  form.InjectActivate(true);
+  ui::Panel& panel = form.*c.panel;
+  ASSERT_FALSE(panel.Visible());
+  ClickCentre(form, form.*c.button);
+  EXPECT_TRUE(panel.Visible());
+  EXPECT_EQ(panel.BoundsRect(), c.bounds);
+  // The panel lies above the menu: the entries beneath cannot be reached,
+  // and the entry that opened it no longer shows its hover look.
+  for (TBBut* b : {&form.BBut4, &form.BBut5, &form.BBut6, &form.BBut7, &form.BBut8}) {
+    const int x = b->Left() + b->Width() / 2, y = b->Top() + b->Height() / 2;
+    if (c.bounds.Contains(x, y)) {
+      EXPECT_NE(form.ControlAt(x, y), b);
+    }
+  }
+  EXPECT_FALSE((form.*c.button).Hovered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, Centring,
+    ::testing::Values(PanelCase{"NameCard", &TForm1::BBut4, &TForm1::Panel1, {172, 89, 172 + 218, 89 + 275}},
+                      PanelCase{"Records", &TForm1::BBut5, &TForm1::Panel2, {117, 56, 117 + 328, 56 + 340}},
+                      PanelCase{"Help", &TForm1::BBut6, &TForm1::Panel4, {44, 63, 44 + 475, 63 + 326}},
+                      PanelCase{"Credits", &TForm1::BBut7, &TForm1::Panel3, {118, 63, 118 + 327, 63 + 326}}),
+    [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, UnderTheNameCardOnlyTheTopRowOfTheStartEntryStaysInReach) {
+  TForm1 form;
+  ClickCentre(form, form.BBut4);
+  EXPECT_EQ(form.ControlAt(250, 88), &form.BBut4);
+  EXPECT_NE(form.ControlAt(250, 89), &form.BBut4);
+}
+
+TEST_F(FormTest, CentringUsesTheWindowsSizeWithIntegerHalves) {
+  TForm1 form;
+  form.SetBounds(0, 0, 301, 201);  // odd sizes: 150 and 100 are the halves
+  ui::Image odd(&form.Panel1);
+  odd.SetPicture(ui::Picture::FromRgba(codec::RgbaPicture{51, 31, std::vector<std::uint8_t>(51 * 31 * 4, 255)}));
+  form.CentrePanel(form.Panel1, odd);
+  EXPECT_EQ(form.Panel1.BoundsRect(), (ui::Rect{150 - 25, 100 - 15, 150 - 25 + 51, 100 - 15 + 31}));
+}
+
+struct CloseCase {
+  const char* name;
+  TBBut TForm1::*button;
+};
+
+class Closing : public FormTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Closing, ShrinksAndRisesForTwentyNineTicksThenCloses) {
+  TForm1 form;
+  form.SetBounds(200, 400, 562, 452);
+  ClickCentre(form, form.*GetParam().button);
+  ASSERT_TRUE(form.Timer2.Enabled());
+  // The timer asks for 1 ms, but window timers tick at most every 15 ms.
+  now += 14;
+  ui::App().RunDueTimers();
+  EXPECT_EQ(form.Width(), 562);
+  for (int tick = 1; tick <= 29; ++tick) {
+    SCOPED_TRACE(tick);
+    if (tick == 5) form.BBut1Click();  // enabling again changes nothing
+    now += tick == 1 ? 1 : 15;
+    ui::App().RunDueTimers();
+    EXPECT_EQ(form.Width(), std::max(0, 562 - 20 * tick));
+    EXPECT_EQ(form.Height(), std::max(0, 452 - 20 * tick));
+    EXPECT_EQ(form.Left(), 200 + 10 * tick);
+    EXPECT_EQ(form.Top(), 400 - 10 * tick);
+    EXPECT_EQ(form.Closed(), tick == 29);
+  }
+  EXPECT_EQ(form.Width(), 0);
+  EXPECT_EQ(form.Height(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Closing,
+                         ::testing::Values(CloseCase{"CloseKey", &TForm1::BBut1}, CloseCase{"ExitEntry", &TForm1::BBut8}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, ClosingWindowKeepsAtLeastOnePixelOnScreen) {
+  TForm1 form;
+  form.ShowWindow();
+  form.BBut8Click();
+  for (int tick = 1; tick <= 28; ++tick) {
+    now += 15;
+    ui::App().RunDueTimers();
+  }
+  // 28 ticks leave a width of 2 and a height of 0 held at zero.
+  EXPECT_EQ(form.Width(), 2);
+  EXPECT_EQ(form.Height(), 0);
+  EXPECT_FALSE(form.Closed());
+  now += 15;
+  ui::App().RunDueTimers();
+  EXPECT_TRUE(form.Closed());
+}
+
+struct DragCase {
+  const char* name;
+  MouseButton button;
+  bool releaseFirst;
+  int dx, dy;  // expected movement of the window
+};
+
+class Dragging : public FormTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(Dragging, TitleStripMovesTheWindowWithTheLeftButtonOnly) {
+  const DragCase& c = GetParam();
+  TForm1 form;
+  form.SetBounds(300, 200, 562, 452);
+  form.InjectMouseMove(100, 10);
+  form.InjectMouseDown(c.button, 100, 10);
+  if (c.releaseFirst) form.InjectMouseUp(c.button, 100, 10);
+  // The pointer moves 30 right and 15 down; the window follows, so the
+  // grabbed point stays under the pointer.
+  form.InjectMouseMove(130, 25);
+  EXPECT_EQ(form.Left(), 300 + c.dx);
+  EXPECT_EQ(form.Top(), 200 + c.dy);
+  // Next report: the pointer moved 5 more to the left, relative to the moved window.
+  form.InjectMouseMove(130 - c.dx - 5, 25 - c.dy);
+  EXPECT_EQ(form.Left(), 300 + c.dx - (c.dx ? 5 : 0));
+  form.InjectMouseUp(c.button, 100, 10);
+  EXPECT_FALSE(form.Dragging);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Dragging,
+                         ::testing::Values(DragCase{"Left", MouseButton::Left, false, 30, 15},
+                                           DragCase{"Right", MouseButton::Right, false, 0, 0},
+                                           DragCase{"AfterRelease", MouseButton::Left, true, 0, 0}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, TheStripEndsBeforeTheSmallKeys) {
+  TForm1 form;
+  EXPECT_EQ(form.ControlAt(501, 10), &form.Image9);
+  EXPECT_EQ(form.ControlAt(510, 12), &form.BBut3);
+  EXPECT_EQ(form.ControlAt(530, 12), &form.BBut2);
+  EXPECT_EQ(form.ControlAt(548, 12), &form.BBut1);
+  EXPECT_TRUE(form.Image9.WindowDragArea());
+}
+
+TEST_F(FormTest, TheMiddleKeyOnlyShowsItsPress) {
+  TForm1 form;
+  form.InjectActivate(true);
+  form.PaintNow();
+  auto look = [&] {
+    std::vector<ui::Color> px;
+    for (int y = 9; y < 24; ++y)
+      for (int x = 524; x < 538; ++x) px.push_back(form.PixelAt(x, y));
+    return px;
+  };
+  const std::vector<ui::Color> normal = look();
+  form.InjectMouseMove(530, 15);
+  form.InjectMouseDown(MouseButton::Left, 530, 15);
+  form.PaintNow();
+  const std::vector<ui::Color> pressed = look();
+  EXPECT_NE(pressed, normal);
+  form.InjectMouseUp(MouseButton::Left, 530, 15);
+  form.InjectMouseMove(300, 420);
+  form.PaintNow();
+  EXPECT_EQ(look(), normal);
+  EXPECT_EQ(form.BoundsRect(), (ui::Rect{0, 0, 562, 452}));
+  EXPECT_FALSE(form.Timer2.Enabled());
+  EXPECT_FALSE(form.Closed());
+  for (ui::Panel* p : {&form.Panel1, &form.Panel2, &form.Panel3, &form.Panel4}) EXPECT_FALSE(p->Visible());
+}
+
+}  // namespace
+}  // namespace trassa::launcher
