@@ -83,6 +83,67 @@ TEST(ColourKey, HalfAlphaDecidesBetweenKeyAndColour) {
   EXPECT_EQ((Rgb{image.At(3, 1)[0], image.At(3, 1)[1], image.At(3, 1)[2]}), (Rgb{200, 100, 50}));
 }
 
+Image Flat(int w, int h, Rgb colour) {
+  Image image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = image.At(x, y);
+      p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = 255;
+    }
+  return image;
+}
+
+TEST(ColourKey, DitherMixesTheTwoNearestLevelsInProportion) {
+  struct Case {
+    Rgb colour;
+    double redLevel, greenLevel, blueLevel;  // mean 16-bit level expected
+  };
+  const Case cases[] = {
+      {{100, 100, 100}, 12.5, 25.0, 12.5},   // red, blue halfway; green on a level
+      {{96, 98, 102}, 12.0, 24.5, 12.75},    // on a level, halfway, three quarters
+      {{255, 255, 255}, 31.0, 63.0, 31.0},   // the top stays the top
+      {{0, 1, 2}, 0.0, 0.25, 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b));
+    Image image = Flat(16, 16, c.colour);
+    DitherFor565(image, 0, 0);
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const std::uint16_t pixel = ToRgb565(image.At(x, y)[0], image.At(x, y)[1], image.At(x, y)[2]);
+        const int levels[3] = {pixel >> 11, (pixel >> 5) & 63, pixel & 31};
+        const int lower[3] = {c.colour.r / 8, c.colour.g / 4, c.colour.b / 8};
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_GE(levels[k], lower[k]);
+          EXPECT_LE(levels[k], lower[k] + 1) << "one level at most";
+          sum[k] += levels[k];
+        }
+      }
+    EXPECT_DOUBLE_EQ(sum[0] / 256, c.redLevel);
+    EXPECT_DOUBLE_EQ(sum[1] / 256, c.greenLevel);
+    EXPECT_DOUBLE_EQ(sum[2] / 256, c.blueLevel);
+  }
+}
+
+TEST(ColourKey, DitherKeepsALoopingPictureLooping) {
+  // A horizontal gradient whose columns from 211 on repeat the first ones;
+  // 211 is no multiple of the grid's 4 columns, so only a grid laid out by
+  // the period keeps the repeat.
+  constexpr int kPeriod = 211;
+  Image image(850, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 850; ++x) {
+      std::uint8_t* p = image.At(x, y);
+      const int v = (x % kPeriod) * 255 / kPeriod;
+      p[0] = static_cast<std::uint8_t>(v), p[1] = static_cast<std::uint8_t>(255 - v), p[2] = 77, p[3] = 255;
+    }
+  DitherFor565(image, kPeriod, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = kPeriod; x < 850; ++x)
+      ASSERT_TRUE(std::equal(image.At(x, y), image.At(x, y) + 4, image.At(x - kPeriod, y))) << x << "," << y;
+}
+
 TEST(ColourKey, FlattenComposesOntoBlack) {
   Image image(3, 1);
   const std::uint8_t pixels[] = {200, 100, 50, 255, 200, 100, 50, 128, 255, 255, 255, 0};

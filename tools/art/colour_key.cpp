@@ -76,6 +76,28 @@ void ApplyColourKey(Image& image, Rgb key) {
   }
 }
 
+void DitherFor565(Image& image, int periodX, int periodY) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  // Steps of the three channels: 5, 6 and 5 bits.
+  static constexpr int kStep[3] = {8, 4, 8};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const int phaseX = periodX > 0 ? x % periodX : x;
+      const int phaseY = periodY > 0 ? y % periodY : y;
+      const int threshold = kBayer[phaseY % 4][phaseX % 4];  // 0..15
+      std::uint8_t* p = image.At(x, y);
+      for (int c = 0; c < 3; ++c) {
+        const int step = kStep[c];
+        const int top = 255 / step;  // the highest level
+        int level = p[c] / step;
+        const int remainder = p[c] - level * step;
+        // Up with probability remainder / step, compared in sixteenths.
+        if (level < top && remainder * 16 > (threshold * 2 + 1) * step / 2) ++level;
+        p[c] = static_cast<std::uint8_t>(std::min(255, level * step + step / 2 - 1));
+      }
+    }
+}
+
 void FlattenOntoBlack(Image& image) {
   for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
     std::uint8_t* p = &image.rgba[i];

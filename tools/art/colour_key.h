@@ -39,6 +39,16 @@ Rgb LiftOffKey(Rgb colour, Rgb key);
 // becomes 255.
 void ApplyColourKey(Image& image, Rgb key);
 
+// Ordered dithering for the 16-bit display: each channel is set to one of
+// the two 16-bit levels around it, the upper one with a chance that grows
+// with its distance from the lower one (4 x 4 Bayer thresholds), so smooth
+// gradients do not break into bands when the game drops the low bits.  The
+// value stored for a level truncates to that level.  The threshold grid is
+// laid out by x modulo periodX and y modulo periodY (0: no modulo): with the
+// pattern size, every pattern of a picture is dithered alike; with a looping
+// picture's period, columns that repeat the first ones still do.
+void DitherFor565(Image& image, int periodX, int periodY);
+
 // Composes the picture onto black and makes it opaque.
 void FlattenOntoBlack(Image& image);
 
