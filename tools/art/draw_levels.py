@@ -163,8 +163,7 @@ def Road():
         tile.append(f'<rect x="{F(x)}" y="{F(y)}" width="{F(rnd.uniform(0.8, 1.8))}" '
                     f'height="1" fill="{colour}" opacity="{F(rnd.uniform(0.25, 0.6))}"/>')
     # A tar-sealed crack and a patch, so the loop is not too even.
-    tile.append('<path d="M38,30 q6,8 2,15 t4,18" fill="none" stroke="#303236" '
-                'stroke-width="1.2" opacity="0.7"/>')
+    tile.append('<ellipse cx="60" cy="40" rx="9" ry="2.5" fill="#3a3c40" opacity="0.5"/>')
     tile.append('<path d="M150,96 q5,-3 12,-1 t13,3 q-2,6 -10,7 t-14,-3 z" fill="#484b50" opacity="0.8"/>')
     # Kerb stones along both edges: ten to a period.
     stone = kRoadPeriod / 10
@@ -254,13 +253,14 @@ def SkyLevel1():
 
 # ---------------------------------------------------------------- forest
 
-def Fir(x, base, height, width, dark, light, rnd):
+def Fir(x, base, height, width, dark, light, rnd, trunk=True):
     """A fir tree: tiers of drooping boughs, the right half in shade."""
     tiers = 4 if height > 40 else 3
     parts = []
     trunk_w = max(1.5, width * 0.08)
-    parts.append(f'<rect x="{F(x - trunk_w / 2)}" y="{F(base - height * 0.2)}" '
-                 f'width="{F(trunk_w)}" height="{F(height * 0.2 + 2)}" fill="#2b2119"/>')
+    if trunk:
+        parts.append(f'<rect x="{F(x - trunk_w / 2)}" y="{F(base - height * 0.2)}" '
+                     f'width="{F(trunk_w)}" height="{F(height * 0.2 + 2)}" fill="#2b2119"/>')
     top = base - height
     for i in range(tiers):
         t0 = i / tiers
@@ -294,14 +294,32 @@ def BackFonLevel1():
         (34, (34, 60), (66, 84), (28, 38), '#1f4231', '#2d5a40'),
     ]
     tile = []
-    for count, tips, heights, widths, dark, light in layers:
+    for layer, (count, tips, heights, widths, dark, light) in enumerate(layers):
         step = period / count
         for i in range(count):
             x = (i + rnd.uniform(0.1, 0.9)) * step
             height = rnd.uniform(*heights)
             tip = rnd.uniform(*tips)
-            tile.append(Fir(x, tip + height, height, rnd.uniform(*widths), dark, light, rnd))
-    # Grass tufts and a few birches' white trunks at the edge of the wood.
+            tile.append(Fir(x, tip + height, height, rnd.uniform(*widths), dark, light, rnd,
+                            trunk=layer == len(layers) - 1))
+    # Birches and round bushes in front of the firs, at the edge of the wood.
+    for i in range(9):
+        x = (i + rnd.uniform(0.15, 0.85)) * period / 9
+        if rnd.random() < 0.5:
+            crown = svg.Radial([(0, '#8fbf5a'), (0.7, '#5f9440'), (1, '#3f6f2e')], 0.38, 0.32, 0.7)
+            tile.append(f'<path d="M{F(x - 0.9)},{F(80)} L{F(x - 1.4)},132 L{F(x + 1.4)},132 L{F(x + 0.9)},80 Z" '
+                        'fill="#efece4"/>')
+            for y in (108, 115, 123):
+                tile.append(f'<rect x="{F(x - 1.4)}" y="{y}" width="2.8" height="1.2" fill="#2e2a26"/>')
+            for _ in range(7):
+                tile.append(f'<path d="{Blob(x + rnd.uniform(-7, 7), rnd.uniform(72, 104), rnd.uniform(6, 9), 0.25, rnd, 9)}" '
+                            f'fill="{crown}"/>')
+        else:
+            bush = svg.Radial([(0, '#6fa34a'), (1, '#35602a')], 0.4, 0.3, 0.75)
+            for _ in range(3):
+                tile.append(f'<path d="{Blob(x + rnd.uniform(-8, 8), rnd.uniform(124, 130), rnd.uniform(6, 9), 0.2, rnd, 9)}" '
+                            f'fill="{bush}"/>')
+    # Grass tufts along the meadow.
     for i in range(70):
         x = rnd.uniform(0, period)
         y = rnd.uniform(136, 158)
@@ -422,9 +440,9 @@ def CarLook(svg, ox, body, paint, frame, police):
         parts.append(f'<rect x="78" y="17" width="47" height="3" fill="{Mix(paint, "#000000", 0.35)}"/>')
     if police:
         # Blue stripe, lettering and the light bar.
-        parts.append('<rect x="4" y="24.5" width="121" height="4.5" fill="#1f4fb5"/>')
-        parts.append(f'<text x="70" y="27.9" font-family="{kFont}" font-size="4.6" font-weight="bold" '
-                     'fill="#ffffff" text-anchor="middle" letter-spacing="0.3">ПОЛИЦИЯ</text>')
+        parts.append('<rect x="4" y="23.8" width="121" height="5.6" fill="#1f4fb5"/>')
+        parts.append(f'<text x="70" y="28.3" font-family="{kFont}" font-size="5.4" font-weight="bold" '
+                     'fill="#ffffff" text-anchor="middle" letter-spacing="0.2">ПОЛИЦИЯ</text>')
         parts.append('<rect x="58" y="3" width="7" height="4.5" rx="1" fill="#e0322b" stroke="#17181b" '
                      'stroke-width="0.6"/>')
         parts.append('<rect x="65" y="3" width="7" height="4.5" rx="1" fill="#2f6bff" stroke="#17181b" '
@@ -674,7 +692,8 @@ def Finish():
     p.append('<path d="M40,20 L52,9" stroke-width="1"/>')
     p.append('<circle cx="40" cy="4.5" r="2"/>')
     p.append('<path d="M48,9 L48,14 M146,9 L146,14" stroke-width="1"/>')
-    p.append('<path d="M44,14 L150,14 L150,46 Q97,52 44,46 Z"/>')
+    # The cloth is dark so the lettering reads over any background.
+    p.append('<path d="M44,14 L150,14 L150,46 Q97,52 44,46 Z" fill="#2b2e33"/>')
     # A row of chequer along the banner's top, then the word.
     for i in range(21):
         if i % 2 == 0:
