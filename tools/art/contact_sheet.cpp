@@ -150,7 +150,9 @@ void WriteSheet(const std::vector<ManifestRow>& rows, const fs::path& artDir, co
     y += 34;
     int x = kMargin, lineHeight = 0;
     for (const Group& group : sections[program]) {
-      const int boxWidth = std::max(group.width, 150);
+      // Room for the caption too: about 6.5 pixels a character at 11 px.
+      const int captionWidth = static_cast<int>(std::max(group.detail.size(), group.label.size()) * 13 / 2);
+      const int boxWidth = std::max(group.width, captionWidth);
       if (x > kMargin && x + boxWidth > kSheetWidth - kMargin) {
         x = kMargin;
         y += lineHeight + 16;

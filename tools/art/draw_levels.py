@@ -3,7 +3,7 @@
 
 The SVG files are committed; the build renders them with rsvg-convert and needs
 no Python.  Run this script after changing a drawing here and commit its output
-with it.  Everything random is seeded, so a run reproduces the files exactly.
+with it; `draw_levels.py --check` lists the committed sources that differ.  Everything random is seeded, so a run reproduces the files exactly.
 
 Style: clean vector shapes with soft gradients, light from the upper left,
 thin dark outlines on vehicles so they read at their small size; the motorcycle
@@ -19,6 +19,7 @@ period on repeat its first columns.
 import math
 import os
 import random
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.normpath(os.path.join(HERE, '..', '..', 'art'))
@@ -96,11 +97,27 @@ def Stop(s):
     return f'<stop offset="{F(offset)}" stop-color="{colour}"{opacity}/>'
 
 
+# With --check nothing is written; the sources that differ from the
+# drawings here are listed instead.
+kCheck = '--check' in sys.argv
+kDiffering = []
+
+
 def Write(svg, program, name):
     path = os.path.join(ART, program, name + '.svg')
+    text = svg.Text()
+    if kCheck:
+        try:
+            with open(path, encoding='utf-8') as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            kDiffering.append(os.path.relpath(path, ART))
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w', encoding='utf-8') as f:
-        f.write(svg.Text())
+        f.write(text)
 
 
 def Looped(text, period, width):
@@ -1059,3 +1076,6 @@ if __name__ == '__main__':
     BackFonLevel3()
     Barrier()
     Tracer()
+    if kDiffering:
+        print('differ from their drawings: ' + ', '.join(kDiffering))
+        sys.exit(1)
