@@ -74,8 +74,16 @@ bool TDXDraw::OpenWindow() {
     }
     window->videoStarted = true;
   }
-  window->window = SDL_CreateWindow("Form1", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
-                                    kScreenHeight,
+  // Already the desktop's size and place, so the window covers the screen
+  // even where no window manager carries out the full-screen request.
+  SDL_DisplayMode desktop{};
+  int width = kScreenWidth;
+  int height = kScreenHeight;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    width = desktop.w;
+    height = desktop.h;
+  }
+  window->window = SDL_CreateWindow("Form1", 0, 0, width, height,
                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (window->window == nullptr) {
     sys::ShowErrorBox(ModeError());

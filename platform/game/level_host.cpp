@@ -135,7 +135,10 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
 
 int RunLevelProgram(LevelForm& form) {
   LevelHost host(form);
-  if (!host.Start()) return 1;
+  if (!host.Start()) {
+    SDL_Quit();
+    return 1;
+  }
   SDL_StartTextInput();
   form.DXInput.OpenFirstJoystick();
   for (;;) {
@@ -150,6 +153,8 @@ int RunLevelProgram(LevelForm& form) {
     }
   }
   host.Finish();
+  // Closes SDL's own connections (input methods, the session bus) before exit.
+  SDL_Quit();
   return 0;
 }
 
