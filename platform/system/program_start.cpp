@@ -117,9 +117,18 @@ void Spawn(const std::string& file, std::vector<std::string> args) {
   sigaddset(&childSignal, SIGCHLD);
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &childSignal, &before);
+  // Only the standard streams are passed on: nothing of this program (its
+  // display connection, a file it forgot to close) leaks into the next one.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_t* fileActions = nullptr;
+  if (posix_spawn_file_actions_init(&actions) == 0) {
+    fileActions = &actions;
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  }
   pid_t pid = 0;
-  if (posix_spawn(&pid, file.c_str(), nullptr, &attributes, argv.data(), environ) == 0) Remember(pid);
+  if (posix_spawn(&pid, file.c_str(), fileActions, &attributes, argv.data(), environ) == 0) Remember(pid);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (fileActions != nullptr) posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
 }
 

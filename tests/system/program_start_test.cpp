@@ -1,6 +1,7 @@
 #include "platform/system/program_start.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,11 +84,16 @@ TEST_F(ProgramStartTest, StartsARealProgram) {
   ::mkdir("Temp", 0700);
   WriteBytes("Temp/Level_2",
              "#!/bin/sh\n"
+             "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > fds.txt\n"
              "echo \"$$ $# $(pwd) $TRASSA_PROBE\" > started.tmp\n"
              "mv started.tmp started.txt\n");
   ASSERT_EQ(::chmod("Temp/Level_2", 0700), 0);
   ::setenv("TRASSA_PROBE", "probe-value", 1);
+  // A descriptor of ours left open without close-on-exec stays ours.
+  const int leaked = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(leaked, 3);
   StartProgram(root + "\\TEMP\\level_2.exe");
+  ::close(leaked);
   ::unsetenv("TRASSA_PROBE");
 
   const std::string line = WaitForLine(Path("started.txt"));
@@ -99,6 +105,9 @@ TEST_F(ProgramStartTest, StartsARealProgram) {
   EXPECT_EQ(arguments, 0);
   EXPECT_EQ(folder, std::filesystem::canonical(root).string());
   EXPECT_EQ(probe, "probe-value");
+  const std::string descriptors = ReadBytes(Path("fds.txt")).value_or("");
+  EXPECT_NE(descriptors, "");
+  EXPECT_EQ(descriptors.find(folder + "\n"), std::string::npos) << descriptors;
 
   // Once it has ended it does not stay behind as a zombie.
   ASSERT_GT(pid, 0);
