@@ -107,6 +107,8 @@ void PublishRecordsPair(const std::string& plainScorePath, const std::string& pl
 }
 
 void FetchRecordsPair(const std::string& folder, const std::string& windowsDir) {
+  // A race must start from the records as the last update left them.
+  RecoverRecordsPair(folder);
   const std::array<std::string, 2> sources{folder + "/ressc.dat", folder + "/resna.dat"};
   const std::array<std::string, 2> copies{windowsDir + "/Temp/ressc.dat",
                                           windowsDir + "/Temp/resna.dat"};

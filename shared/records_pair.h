@@ -27,7 +27,8 @@ void PublishRecordsPair(const std::string& plainScorePath, const std::string& pl
 // sys::RunError when a leftover cannot be renamed or removed.
 void RecoverRecordsPair(const std::string& folder);
 
-// Launcher, new game: copies folder + "/ressc.dat" and "/resna.dat" to
+// Launcher, new game: finishes an interrupted update (RecoverRecordsPair),
+// then copies folder + "/ressc.dat" and "/resna.dat" to
 // windowsDir + "/Temp/ressc.dat" and "/Temp/resna.dat", replacing them (a
 // failed copy is not reported here), then unscrambles both copies in place.
 // A missing records file beside the launcher therefore fails at the

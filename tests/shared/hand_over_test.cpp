@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -114,6 +115,14 @@ TEST_F(SharedFiles, Level2RewritesExactlyFourLines) {
   EXPECT_EQ(ticks, 59);
   EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\xC8\xE2\xE0\xED\r\n41\r\n10\r\n59");
   EXPECT_EQ(FolderNames(tempDir), std::set<std::string>{"buft.dat"});
+}
+
+TEST_F(SharedFiles, Level2WithoutTempFolderRewritesNothing) {
+  std::filesystem::remove_all(tempDir);
+  int seconds = 4;
+  int ticks = 7;
+  EXPECT_NE(ErrorOf([&] { FinishLevel2(windowsDir, "n", 30, seconds, ticks); }), "");
+  EXPECT_FALSE(std::filesystem::exists(tempDir));
 }
 
 struct ReadCase {

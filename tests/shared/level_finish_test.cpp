@@ -158,6 +158,18 @@ TEST_F(Level3Finish, WholeRaceCarriesACyrillicNameToTheRecords) {
   ExpectLauncherPair({"281010", "301010"}, {name, "Ann"});
 }
 
+TEST_F(SharedFiles, FetchFinishesAnInterruptedUpdateFirst) {
+  WriteBytes(launcherDir + "/ressc.dat", ScrambledLines({"301010"}));
+  WriteBytes(launcherDir + "/resna.dat", ScrambledLines({"old"}));
+  WriteBytes(launcherDir + "/resna.datnew", ScrambledLines({"new", "old"}));
+  WriteBytes(launcherDir + "/ressc.dat", ScrambledLines({"211010", "301010"}));
+  WriteBytes(launcherDir + "/records.commit", "commit\r\n");
+  FetchRecordsPair(launcherDir, windowsDir);
+  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), Lines({"211010", "301010"}));
+  EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), Lines({"new", "old"}));
+  EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+}
+
 TEST_F(SharedFiles, FetchWithoutRecordsBesideTheLauncherLeavesNoStaleCopy) {
   // Plain copies from an earlier race must not be unscrambled in place of
   // the missing files.
