@@ -1,9 +1,45 @@
-// The level window's close handler.
+// The level window's close handler: the hand-off to the next program.
+#include <string>
+
+#include "levels/hud_leave.h"
 #include "levels/level_form.h"
+#include "platform/system/folders.h"
+#include "platform/system/program_start.h"
+#include "shared/level_finish.h"
 
 namespace trassa::levels {
 
-// For now the close only stops the frames; the hand-off comes later.
-void TForm1::FormClose() { DXTimer.SetEnabled(false); }
+// Any file error ends the handler at that step: the host then shows the
+// error box and abandons the close, so the window stays with the timer off
+// and nothing is started.  The clock is raised (seconds, then ticks, to 10)
+// before the first write and stays raised, as the carried time itself.
+void TForm1::FormClose() {
+  const HandOverSpec& h = config.handOver;
+  if (h.releasePicturesOnClose) {
+    ReleasePicturesOnce(*this);
+    DXSpriteEngine.Dead();
+  }
+  DXTimer.SetEnabled(false);
+  if (!state.Finished) return;
+
+  const std::string windowsDir = sys::WindowsDir();
+  switch (h.handOff) {
+    case HandOff::AppendClock:
+      shared::FinishLevel1(windowsDir, state.ClockMinutes, state.ClockSeconds, state.ClockTicks);
+      break;
+    case HandOff::RewriteHandOver:
+      shared::FinishLevel2(windowsDir, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
+                           state.ClockTicks);
+      break;
+    case HandOff::Records:
+      shared::FinishLevel3(windowsDir, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
+                           state.ClockTicks);
+      break;
+  }
+  // Every file is closed by now; the next program may start while this one
+  // is still ending.
+  const std::string next(h.nextProgram);
+  sys::StartProgram(h.nextProgramInWindowsDir ? windowsDir + next : next);
+}
 
 }  // namespace trassa::levels

@@ -1,9 +1,102 @@
-// Typed commands, handled between frames.
+// Typed commands, handled between frames (also while the timer is off).
+#include "levels/hud_leave.h"
+#include "levels/hud_text.h"
 #include "levels/level_form.h"
+#include "platform/game/canvas.h"
+#include "platform/system/program_start.h"
 
 namespace trassa::levels {
 
-// For now no command acts.
-void TForm1::FormKeyPress(char& /*key*/) {}
+namespace {
+// The P key with the Latin and the Russian layout, without and with Shift;
+// the Cyrillic letters by their Windows-1251 codes.
+constexpr unsigned char kPauseKeys[] = {'p', 'P', 231, 199};
+constexpr unsigned char kCtrlF = 6;
+constexpr unsigned char kSpace = 32;
+constexpr unsigned char kEsc = 27;
+// The hidden shortcut to the finish, in this order; none of them is a key
+// of another command.
+constexpr unsigned char kShortcut1 = 'j';
+constexpr unsigned char kShortcut2 = 'u';
+constexpr unsigned char kShortcut3 = 'm';
+constexpr std::int32_t kShortcutDistance = 100;
+constexpr std::int32_t kShortcutMinutes = 10;
+
+constexpr int kPauseTextSize = 25;
+constexpr int kPauseTextX = 300;
+constexpr int kPauseTextY = 440;
+
+// The projectile starts level with the motorcycle's wheels.
+constexpr double kFireBelowMoto = 20;
+
+constexpr const char* kLauncher = "game.exe";
+
+bool IsPauseKey(unsigned char key) {
+  for (unsigned char pauseKey : kPauseKeys)
+    if (key == pauseKey) return true;
+  return false;
+}
+}  // namespace
+
+void ReleasePicturesOnce(TForm1& form) {
+  if (form.picturesReleased) return;
+  form.picturesReleased = true;
+  form.DXImageList1.Free();
+}
+
+void TForm1::FormKeyPress(char& typed) {
+  const auto key = static_cast<unsigned char>(typed);
+  // Each character belongs to at most one command, so the order of the
+  // tests shows only in which commands a level has.
+  for (KeyCommand command : config.hud.commands) {
+    switch (command) {
+      case KeyCommand::Pause:
+        if (!IsPauseKey(key)) break;
+        if (DXTimer.Enabled()) {
+          if (config.hud.pauseText) {
+            // Drawn over the last frame and shown at once, so the player sees
+            // why the race stands; the next frame draws everything anew.
+            game::TCanvas canvas = DXDraw.Canvas();
+            canvas.Font.Color = game::clYellow;
+            canvas.Brush.Style = game::TBrushStyle::bsClear;
+            canvas.Font.Style = game::fsBold;
+            canvas.Font.Size = kPauseTextSize;
+            canvas.TextOut(kPauseTextX, kPauseTextY, kPauseText);
+            canvas.Release();
+            DXDraw.Flip();
+          }
+          DXTimer.SetEnabled(false);
+        } else {
+          DXTimer.SetEnabled(true);
+        }
+        break;
+      case KeyCommand::ShowFps:
+        if (key == kCtrlF) state.ShowFps = !state.ShowFps;
+        break;
+      case KeyCommand::Fire:
+        if (key != kSpace || fire == nullptr || moto == nullptr) break;
+        state.FireActive = true;
+        fire->Y = moto->Y + kFireBelowMoto;
+        break;
+      case KeyCommand::Escape:
+        if (key != kEsc) break;
+        // The race is given up: nothing is handed on, the close handler
+        // does not run, and the launcher comes back.
+        ReleasePicturesOnce(*this);
+        DXSpriteEngine.Dead();
+        Terminate();
+        sys::StartProgram(kLauncher);
+        break;
+      case KeyCommand::Shortcut:
+        if (key == kShortcut1) state.ShortcutStep1 = true;
+        if (key == kShortcut2 && state.ShortcutStep1) state.ShortcutStep2 = true;
+        if (key == kShortcut3 && state.ShortcutStep1 && state.ShortcutStep2) {
+          state.DistanceLeft = kShortcutDistance;
+          state.ClockMinutes = kShortcutMinutes;
+        }
+        break;
+    }
+  }
+}
 
 }  // namespace trassa::levels

@@ -1,0 +1,11 @@
+#pragma once
+// Leaving a level: the picture list goes when the race is handed on or given
+// up, and a failed hand-off followed by Esc must not release it again.
+namespace trassa::levels {
+
+class TForm1;
+
+// Releases the form's picture list unless it is already released.
+void ReleasePicturesOnce(TForm1& form);
+
+}  // namespace trassa::levels
