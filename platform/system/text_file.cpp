@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/system/file_io.h"
+#include "platform/system/internal/file_io.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
 

@@ -1,4 +1,4 @@
-// Internal to platform/system: the system calls of the file layer, each
+// Internal to platform/system (not for other modules): the system calls of the file layer, each
 // asking the fault hook first. All return false (errno set) on failure.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "platform/system/file_io.h"
+#include "platform/system/internal/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
