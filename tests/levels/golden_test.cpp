@@ -1,0 +1,171 @@
+// One scripted race per level, pinned by a hash of the final race state, the
+// sprites and the playfield of the back surface.  The script holds the
+// throttle two thirds of the time, steers up and down in turns and lowers
+// the frame rate twice, so the run goes through crashes, explosions, wraps
+// and all three speed tiers.  Any change of a rule of the race changes the
+// hash.  What it pins besides the rules: the test pictures of the fixture,
+// the game components' drawing and libstdc++'s uniform_int_distribution over
+// mt19937.  Not pinned here (left to the display's own tests): the clock
+// fields and the on-screen display below row 430.
+//
+// The pinned runs were checked against a separate count of the same script:
+// the first tier change comes when the obstacle first stands at 641 (frame
+// 1448, 1576 and 1672 in levels 1, 2 and 3, all to the fast tier at rate
+// 550), and the first level's road, sky and back layer end at -44, -138 and
+// -626.  Set LEVELS_GOLDEN_TRACE to print the crashes and tier changes.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/game/input.h"
+#include "tests/levels/level_fixture.h"
+
+namespace trassa::levels {
+namespace {
+
+using testing::LevelRun;
+using testing::RunOptions;
+using testing::ScratchHome;
+
+class Fnv {
+ public:
+  void Add(std::uint64_t value, int bytes = 8) {
+    for (int i = 0; i < bytes; ++i) {
+      hash_ ^= (value >> (8 * i)) & 0xFF;
+      hash_ *= 1099511628211ull;
+    }
+  }
+  void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+constexpr int kFrames = 4000;
+constexpr int kPlayfieldRows = 430;
+
+struct Script {
+  bool right, up, down;
+  int frameRate;
+};
+
+Script At(int frame) {
+  Script s;
+  s.right = (frame / 150) % 3 != 2;
+  const int phase = (frame / 90) % 4;
+  s.up = phase == 1 || (phase == 2 && (frame / 360) % 3 == 1);
+  s.down = phase == 3 || (phase == 2 && (frame / 360) % 3 == 1);
+  s.frameRate = frame < 2000 ? 550 : frame < 3000 ? 1000 : 300;
+  return s;
+}
+
+struct Outcome {
+  std::uint64_t hash;
+  int framesRun;
+  int crashes;
+  int tierChanges;
+  RaceState state;
+};
+
+Outcome RunScript(const LevelConfig& config) {
+  ScratchHome home;
+  home.WriteTempFile("buft.dat", "Golden\r\n3\r\n10\r\n10");
+  RunOptions options;
+  options.seed = 20261220;
+  LevelRun run(config, options);
+  Outcome out{};
+  const bool print = std::getenv("LEVELS_GOLDEN_TRACE") != nullptr;
+  for (int frame = 0; frame < kFrames && run.form.DXTimer.Enabled(); ++frame) {
+    const Script s = At(frame);
+    run.Hold(game::VK_RIGHT, s.right);
+    run.Hold(game::VK_UP, s.up);
+    run.Hold(game::VK_DOWN, s.down);
+    run.form.frameRateOverride = s.frameRate;
+    const RaceState before = run.form.state;
+    run.Step();
+    ++out.framesRun;
+    const RaceState& after = run.form.state;
+    if (after.Lives != before.Lives) {
+      ++out.crashes;
+      if (print)
+        std::printf("level %d frame %d: crash, lives %d, moto Y %g, obstacle X %g Y %g\n", config.number, frame,
+                    after.Lives, run.form.moto->Y, run.form.car->X, run.form.car->Y);
+    }
+    if (after.TickBase != before.TickBase || after.FastTier != before.FastTier ||
+        after.FastestTier != before.FastestTier) {
+      ++out.tierChanges;
+      if (print)
+        std::printf("level %d frame %d: tier %d/%g fast %d fastest %d step %d\n", config.number, frame,
+                    after.TickBase, after.AnimBase, after.FastTier, after.FastestTier, after.ScrollStep);
+    }
+  }
+  const RaceState& s = run.form.state;
+  Fnv h;
+  h.Add(s.FrameCounter, 2);
+  h.Add(s.TickBase, 1);
+  h.Add(s.AnimBase);
+  h.Add(static_cast<std::uint32_t>(s.Lives), 4);
+  h.Add(static_cast<std::uint32_t>(s.DistanceTicks), 4);
+  h.Add(static_cast<std::uint32_t>(s.DistanceLeft), 4);
+  h.Add(s.FastTier, 1);
+  h.Add(s.FastestTier, 1);
+  h.Add(static_cast<std::uint32_t>(s.ScrollStep), 4);
+  h.Add(s.Finished, 1);
+  h.Add(s.FireActive, 1);
+  h.Add(static_cast<std::uint16_t>(s.HitCount), 2);
+  h.Add(static_cast<std::uint32_t>(s.CarAnimStart), 4);
+  for (int i = 0; i < run.form.DXSpriteEngine.Count(); ++i) {
+    const game::TImageSprite& sprite = run.form.DXSpriteEngine[i];
+    h.Add(sprite.X);
+    h.Add(sprite.Y);
+    h.Add(static_cast<std::uint32_t>(sprite.Z()), 4);
+    h.Add(sprite.Visible, 1);
+    h.Add(static_cast<std::uint32_t>(sprite.AnimStart), 4);
+    h.Add(static_cast<std::uint32_t>(sprite.AnimCount), 4);
+    h.Add(sprite.AnimPos);
+    h.Add(sprite.AnimSpeed);
+  }
+  for (int y = 0; y < kPlayfieldRows; ++y)
+    for (int x = 0; x < 640; ++x) h.Add(run.form.DXDraw.Pixel(x, y), 2);
+  out.hash = h.Value();
+  out.state = s;
+  if (print)
+    std::printf("level %d: %d frames, %d crashes, lives %d, distance %d, road %g, sky %g, back %g, hash 0x%016llx\n",
+                config.number, out.framesRun, out.crashes, s.Lives, s.DistanceLeft, run.form.road->X,
+                run.form.sky ? run.form.sky->X : 0.0, run.form.backFon ? run.form.backFon->X : 0.0,
+                static_cast<unsigned long long>(out.hash));
+  return out;
+}
+
+TEST(Golden, Level1) {
+  const Outcome o = RunScript(Level1Config());
+  EXPECT_EQ(o.framesRun, kFrames);
+  EXPECT_GT(o.crashes, 0);
+  EXPECT_GT(o.tierChanges, 0);
+  EXPECT_EQ(o.hash, 0x7cbb292c3db8ffb0ull);
+}
+
+TEST(Golden, Level2) {
+  const Outcome o = RunScript(Level2Config());
+  EXPECT_EQ(o.framesRun, kFrames);
+  EXPECT_GT(o.crashes, 0);
+  EXPECT_GT(o.tierChanges, 0);
+  EXPECT_EQ(o.hash, 0xd370430090ed61a5ull);
+}
+
+TEST(Golden, Level3) {
+  const Outcome o = RunScript(Level3Config());
+  EXPECT_EQ(o.framesRun, kFrames);
+  EXPECT_GT(o.crashes, 0);
+  EXPECT_GT(o.tierChanges, 0);
+  EXPECT_EQ(o.hash, 0xcfd54309973d4cdaull);
+}
+
+}  // namespace
+}  // namespace trassa::levels
