@@ -2,9 +2,12 @@
 // CR LF; a line's text ends at its first CR or LF and the next line begins
 // after the following LF (so after a lone CR the rest up to the next LF is
 // skipped); byte 26 ends the file; a last line without a line end is read
-// whole. Every failure raises RunError with the runtime's message.
+// whole. Every failure raises RunError with the runtime's message; using a
+// file that is not open, or open the other way, raises "File not open",
+// "File not open for input" or "File not open for output".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
