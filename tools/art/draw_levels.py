@@ -355,11 +355,15 @@ kOutline = '#17181b'
 kTyre = '#1f2023'
 
 
-def Wheel(svg, cx, cy, r, angle, rim='#b9bec5', spokes=5, hub='#6d737b'):
-    """A wheel seen from the side; angle turns the spokes (degrees, clockwise)."""
+def Wheel(svg, cx, cy, r, angle, rim='#b9bec5', spokes=5, hub='#6d737b', disc=False):
+    """A wheel seen from the side; angle turns the spokes (degrees, clockwise).
+    A disc brake shows as a steel ring behind the spokes."""
     parts = [f'<circle cx="{F(cx)}" cy="{F(cy)}" r="{F(r)}" fill="{kTyre}" stroke="{kOutline}" '
              f'stroke-width="0.8"/>',
              f'<circle cx="{F(cx)}" cy="{F(cy)}" r="{F(r * 0.66)}" fill="#33363b"/>']
+    if disc:
+        parts.append(f'<circle cx="{F(cx)}" cy="{F(cy)}" r="{F(r * 0.45)}" fill="none" stroke="#9aa3ad" '
+                     f'stroke-width="{F(r * 0.14)}"/>')
     spoke = []
     for i in range(spokes):
         a = math.radians(angle + i * 360 / spokes)
@@ -533,7 +537,7 @@ def Bike(svg, frame_angle, gun):
     # Front fork and wheel.
     p.append('<path d="M60,21 L70,45" stroke="#d8dce1" stroke-width="2.8" stroke-linecap="round"/>')
     p.append('<path d="M60,21 L63.5,29.5" stroke="#c9a227" stroke-width="3" stroke-linecap="round"/>')
-    p.append(Wheel(svg, 70, 45, 10.5, frame_angle, rim='#ff8f3a', hub='#c9ced5'))
+    p.append(Wheel(svg, 70, 45, 10.5, frame_angle, rim='#ff8f3a', hub='#c9ced5', disc=True))
     p.append(f'<path d="M62,36.5 Q70,31 78,36 L76,37.5 Q70,34 64,38 Z" fill="{orange}" '
              f'stroke="{kOutline}" stroke-width="0.6"/>')
     # Tail cowl with the seat, tank, and the fairing with screen and lamp.
@@ -567,8 +571,10 @@ def Bike(svg, frame_angle, gun):
              'fill="none" stroke-linecap="round"/>')
     p.append(f'<path d="M52.5,13 L57,18.5 L61.5,20.5" stroke="{kOutline}" stroke-width="4.4" fill="none" '
              'stroke-linecap="round" stroke-linejoin="round"/>')
-    p.append(f'<path d="M52.5,13 L57,18.5 L61.5,20.5" stroke="#3d424a" stroke-width="3" fill="none" '
+    p.append(f'<path d="M52.5,13 L57,18.5 L61.5,20.5" stroke="#59606b" stroke-width="3" fill="none" '
              'stroke-linecap="round" stroke-linejoin="round"/>')
+    p.append(f'<path d="M53,13.2 L57.2,18.2" stroke="{kBikeOrange}" stroke-width="0.9" fill="none" '
+             'stroke-linecap="round"/>')
     p.append('<circle cx="61.8" cy="20.6" r="1.7" fill="#1f2226"/>')
     p.append(f'<path d="M32,23.5 Q40,20.5 49.5,25.5 Q51.5,28.5 48.5,30.5 L43.5,37.5 L39.5,36 '
              f'L43,30 Q37,28.5 33,28.5 Z" fill="{leather}" stroke="{kOutline}" stroke-width="0.8" '
