@@ -129,22 +129,31 @@ bool TDXDraw::CanDraw() const {
   return true;
 }
 
+void TDXDraw::Restore() {
+  if (mode_ != Mode::kWindow || !initialized_ || window_ == nullptr) return;
+  window_->DestroyRenderer();
+  if (window_->CreateRenderer()) Flip();
+}
+
 TCanvas TDXDraw::Canvas() { return TCanvas(surface_, *texts_); }
 
 void TDXDraw::Flip() {
   if (mode_ != Mode::kWindow || window_ == nullptr || window_->renderer == nullptr) return;
   Window& w = *window_;
-  if (w.texture == nullptr || SDL_UpdateTexture(w.texture, nullptr, surface_.Pixels().data(), kScreenWidth * 2) != 0) {
-    // A lost texture (renderer reset) is made anew and filled on this frame.
-    if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
-    w.texture = nullptr;
-    if (!w.CreateTexture()) return;
-    SDL_UpdateTexture(w.texture, nullptr, surface_.Pixels().data(), kScreenWidth * 2);
-  }
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-  SDL_RenderPresent(w.renderer);
+  auto present = [&] {
+    if (w.texture == nullptr) return false;
+    if (SDL_UpdateTexture(w.texture, nullptr, surface_.Pixels().data(), kScreenWidth * 2) != 0) return false;
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    if (SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr) != 0) return false;
+    SDL_RenderPresent(w.renderer);
+    return true;
+  };
+  if (present()) return;
+  // The renderer lost its texture or itself (a driver reset): made anew and
+  // shown on this frame; if that fails the display is not ready until it works.
+  w.DestroyRenderer();
+  if (w.CreateRenderer()) present();
 }
 
 void TDXDraw::Bind(TDXImageList* list) {

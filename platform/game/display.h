@@ -60,6 +60,9 @@ class TDXDraw {
   // Shows the back surface: one upload and a scaled copy, no vsync.
   // Headless: nothing to show.
   void Flip();
+  // Makes the screen's surfaces anew after the system dropped them, and
+  // shows the back surface again.
+  void Restore();
 
   std::function<void()> OnInitialize;
   std::function<void()> OnFinalize;

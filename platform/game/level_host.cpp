@@ -104,6 +104,10 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: host.PushCloseRequest(); break;
+        // The last presented frame stays on screen while no frame runs.
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (form.DXDraw.CanDraw()) form.DXDraw.Flip();
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: host.SetActive(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -114,6 +118,10 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
           break;
         default: break;
       }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      form.DXDraw.Restore();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -92,6 +92,9 @@ TEST(DisplayTest, WindowModePresentsUnderTheDummyDriver) {
   display.Flip();
   display.Flip();
   EXPECT_EQ(display.Pixel(100, 100), 0x07E0);
+  display.Restore();  // surfaces made anew keep the composed frame
+  EXPECT_TRUE(display.CanDraw());
+  EXPECT_EQ(display.Pixel(100, 100), 0x07E0);
   EXPECT_TRUE(box.Messages().empty());
   display.Finalize();
   EXPECT_FALSE(display.CanDraw());
