@@ -35,7 +35,7 @@ void StringGrid::SetFixedCols(int n) {
 
 void StringGrid::SetFixedRows(int n) {
   fixedRows_ = std::clamp(n, 0, std::max(RowCount() - 1, 0));
-  row_ = std::max(row_, fixedRows_);
+  row_ = fixedRows_;
   Invalidate();
 }
 
