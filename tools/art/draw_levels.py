@@ -805,6 +805,26 @@ def SkyLevel2():
                               for _ in range(6))
             tile.append(f'<path d="{blades}" stroke="{rnd.choice(["#8f7a3f", "#a08b4a", "#7a6a36"])}" '
                         'stroke-width="1" fill="none" stroke-linecap="round"/>')
+    # Boulder clusters in the middle distance and dry bushes close by.
+    for i in range(6):
+        x = (i + rnd.uniform(0.2, 0.8)) * period / 6
+        y = rnd.uniform(175, 240)
+        size = 3 + (y - 170) / 14
+        rock = svg.Linear([(0, '#b79a78'), (0.5, '#94765a'), (1, '#6e5640')])
+        for _ in range(3):
+            bx = x + rnd.uniform(-1.2, 1.2) * size
+            d = Blob(bx, y - size * 0.4, size * rnd.uniform(0.6, 1), 0.25, rnd, 8)
+            tile.append(f'<path d="{d}" fill="{rock}"/>')
+        tile.append(f'<ellipse cx="{F(x + size * 0.6)}" cy="{F(y + size * 0.35)}" rx="{F(size * 1.8)}" '
+                    f'ry="{F(size * 0.3)}" fill="#8a6a45" opacity="0.5"/>')
+    for i in range(10):
+        x = (i + rnd.uniform(0.1, 0.9)) * period / 10
+        y = rnd.uniform(262, 288)
+        r = rnd.uniform(5, 8)
+        twigs = ' '.join(f'M{F(x)},{F(y)} q{F(rnd.uniform(-1, 1) * r * 0.6)},{F(-r * 0.5)} '
+                         f'{F(rnd.uniform(-1.2, 1.2) * r)},{F(-rnd.uniform(0.6, 1.1) * r)}' for _ in range(9))
+        tile.append(f'<path d="{twigs}" stroke="#7d6a3c" stroke-width="1" fill="none" stroke-linecap="round"/>')
+        tile.append(f'<ellipse cx="{F(x)}" cy="{F(y + 0.5)}" rx="{F(r * 0.9)}" ry="1.2" fill="#8f6f47" opacity="0.6"/>')
     # The gravel shoulder along the road.
     shoulder = svg.Linear([(0, '#b08652', 0), (1, '#8f6d45', 0.8)])
     tile.append(f'<rect y="286" width="{period}" height="14" fill="{shoulder}"/>')
