@@ -24,8 +24,12 @@ LevelForm::LevelForm(const LevelOptions& options)
 LevelForm::~LevelForm() = default;
 
 void LevelForm::Close() {
-  if (closed_) return;
-  if (sys::RunHandler([this] { FormClose(); })) closed_ = true;
+  // A Close() from within FormClose is part of the close already running.
+  if (closed_ || closing_) return;
+  closing_ = true;
+  const bool completed = sys::RunHandler([this] { FormClose(); });
+  closing_ = false;
+  if (completed) closed_ = true;
 }
 
 LevelHost::LevelHost(LevelForm& form) : form_(form) {}

@@ -63,6 +63,7 @@ class LevelForm {
 
  private:
   bool closed_ = false;
+  bool closing_ = false;
   bool terminated_ = false;
 };
 

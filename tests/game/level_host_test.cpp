@@ -44,6 +44,7 @@ class FakeLevel : public LevelForm {
   }
   void FormClose() override {
     log.push_back("FormClose");
+    if (closeAgainInClose) Close();
     DXTimer.SetEnabled(false);
     if (failClose) throw sys::RunError("Disk full");
   }
@@ -52,6 +53,7 @@ class FakeLevel : public LevelForm {
   bool failCreate = false;
   bool failClose = false;
   bool closeInFrame = false;
+  bool closeAgainInClose = false;
 };
 
 class LevelHostTest : public ::testing::Test {
@@ -137,6 +139,15 @@ TEST_F(LevelHostTest, FailingFormCloseAbandonsTheClose) {
   host.PushCloseRequest();
   EXPECT_FALSE(Step());
   EXPECT_EQ(level.log.back(), "FormClose");
+}
+
+TEST_F(LevelHostTest, CloseFromWithinFormCloseRunsItOnce) {
+  ASSERT_TRUE(host.Start());
+  level.closeAgainInClose = true;
+  host.PushCloseRequest();
+  EXPECT_FALSE(Step());
+  EXPECT_EQ(std::count(level.log.begin(), level.log.end(), "FormClose"), 1);
+  EXPECT_TRUE(level.Closed());
 }
 
 TEST_F(LevelHostTest, TerminateHandlesQueuedMessagesWithoutAnotherFrame) {
