@@ -76,8 +76,8 @@ class TDXInput {
     std::uint32_t buttons_ = 0;
   } Joystick;
 
-  // Opens the first game controller when one is attached (needs SDL's
-  // joystick subsystem); Update() then reads it.  Returns whether one is open.
+  // Opens the first game controller when one is attached; Update() then
+  // reads it.  Returns whether one is open.
   bool OpenFirstJoystick();
 
   void SetApplicationActive(bool active) { active_ = active; }
