@@ -54,7 +54,7 @@ std::string FolderOf(const std::string& resolvedPath) {
 }
 
 void FlushResolvedFolder(const std::string& folder) {
-  AskHook(sys::FileStep::Flush, folder);
+  AskHook(sys::FileStep::FlushFolder, folder);
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) {
     sys::RaiseIoError(errno);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,19 @@
 
 namespace trassa::shared::testing {
 namespace {
+
+std::string StepName(sys::FileStep step) {
+  switch (step) {
+    case sys::FileStep::OpenWrite: return "open for writing";
+    case sys::FileStep::Write: return "write";
+    case sys::FileStep::Flush: return "flush";
+    case sys::FileStep::FlushFolder: return "folder flush";
+    case sys::FileStep::Close: return "close";
+    case sys::FileStep::Rename: return "rename";
+    case sys::FileStep::Delete: return "delete";
+    default: return "other";
+  }
+}
 
 const std::vector<std::string> kOldScores{"261015", "301010", "351010"};
 const std::vector<std::string> kOldNames{"Ann", "\xC1\xEE\xF0\xE8\xF1", "\xFF\xFE"};
@@ -80,6 +94,20 @@ TEST_F(RecordsUnderFaults, NewPairDiffersFromTheOld) {
 }
 
 TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
+  // How many file-changing steps an undisturbed update takes.
+  int totalSteps = 0;
+  std::map<std::string, int> stepKinds;
+  sys::SetFaultHook([&](sys::FileStep kind, const std::string&) {
+    if (sys::IsChangingStep(kind)) {
+      ++totalSteps;
+      ++stepKinds[StepName(kind)];
+    }
+    return 0;
+  });
+  RunUpdate();
+  sys::SetFaultHook(nullptr);
+  Reset();
+
   int killedSteps = 0;
   int endedOld = 0;
   int endedNew = 0;
@@ -127,9 +155,13 @@ TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
   // new ones; both must have happened for the walk to mean anything.
   EXPECT_GT(endedOld, 0);
   EXPECT_GT(endedNew, 0);
-  std::cout << "[ records ] killed at " << killedSteps << " of " << killedSteps
+  EXPECT_EQ(killedSteps, totalSteps);
+  std::cout << "[ records ] killed at " << killedSteps << " of " << totalSteps
             << " file-changing steps: " << endedOld << " kept the old pair, " << endedNew
-            << " gave the new pair\n";
+            << " gave the new pair (";
+  for (const auto& [kind, count] : stepKinds) {
+    std::cout << kind << " " << count << (kind == stepKinds.rbegin()->first ? ")\n" : ", ");
+  }
 }
 
 struct DiskFault {
@@ -151,7 +183,8 @@ TEST_P(RecordsDiskFault, EveryWriteAndFlushFailsSafely) {
     Reset();
     int seen = 0;
     sys::SetFaultHook([&seen, step, &fault](sys::FileStep kind, const std::string&) {
-      const bool counted = kind == sys::FileStep::Write || kind == sys::FileStep::Flush;
+      const bool counted = kind == sys::FileStep::Write || kind == sys::FileStep::Flush ||
+                           kind == sys::FileStep::FlushFolder;
       return counted && ++seen == step ? fault.errnoValue : 0;
     });
     sys::ErrorBoxCapture box;
