@@ -25,6 +25,10 @@ struct TPictureCollectionItem::Prepared {
     std::vector<std::uint32_t> rowStart;  // Height() + 1 offsets into runs
   };
   Surface565 pixels;
+  // The item's settings this was prepared for; a change prepares it anew.
+  int patternWidth = 0;
+  int patternHeight = 0;
+  TColor key;
   bool keyed = false;
   int width = 0;   // of one pattern
   int height = 0;
@@ -71,6 +75,9 @@ void TPictureCollectionItem::Convert() {
     const std::uint8_t* src = rgb_.data() + static_cast<std::size_t>(y) * pictureWidth_ * 3;
     for (int x = 0; x < pictureWidth_; ++x) row[x] = ToRgb565({src[x * 3], src[x * 3 + 1], src[x * 3 + 2]});
   }
+  prepared->patternWidth = PatternWidth;
+  prepared->patternHeight = PatternHeight;
+  prepared->key = TransparentColor;
   prepared->keyed = Transparent;
   prepared->width = Width();
   prepared->height = Height();
@@ -102,7 +109,9 @@ void TPictureCollectionItem::Convert() {
 }
 
 void TPictureCollectionItem::Draw(Surface565& dest, int x, int y, int pattern) {
-  if (prepared_ == nullptr) Convert();
+  if (prepared_ == nullptr || prepared_->patternWidth != PatternWidth || prepared_->patternHeight != PatternHeight ||
+      prepared_->keyed != Transparent || (Transparent && prepared_->key != TransparentColor))
+    Convert();
   const Prepared& p = *prepared_;
   if (pattern < 0 || pattern >= static_cast<int>(p.patterns.size())) return;
   const Prepared::Pattern& pat = p.patterns[static_cast<std::size_t>(pattern)];

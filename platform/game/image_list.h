@@ -44,7 +44,8 @@ class TPictureCollectionItem {
   int PatternCount() const;
 
   // Converts the picture to RGB565 and prepares its colour-keyed runs.  Done
-  // once by the display set-up; drawing converts on first use otherwise.
+  // once by the display set-up; drawing converts on first use, and again
+  // after the pattern size or the key settings changed.
   void Convert();
   // Draws pattern `pattern` with its top-left corner at (x, y), cut to the
   // surface; nothing for a pattern index below 0 or not below PatternCount().

@@ -174,6 +174,25 @@ TEST(PictureItemTest, KeyedPatternKeepsHolesAndNeighboursApart) {
   EXPECT_EQ(screen.Pixel(3, 0), 0x0001);
 }
 
+TEST(PictureItemTest, SettingsChangedAfterConversionTakeEffect) {
+  TPictureCollectionItem item;
+  const std::uint8_t rgba[] = {0, 0, 0, 255, 200, 0, 0, 255};
+  item.LoadFromRgba(2, 1, rgba);
+  item.Convert();
+  item.Transparent = true;
+  item.PatternWidth = 1;
+  Surface565 screen(2, 1);
+  screen.Fill(0x0001);
+  item.Draw(screen, 0, 0, 1);
+  EXPECT_EQ(screen.Pixel(0, 0), ToRgb565({200, 0, 0}));
+  EXPECT_EQ(screen.Pixel(1, 0), 0x0001);
+  item.Draw(screen, 1, 0, 0);  // key black: nothing
+  EXPECT_EQ(screen.Pixel(1, 0), 0x0001);
+  item.TransparentColor = clRed;
+  item.Draw(screen, 1, 0, 0);
+  EXPECT_EQ(screen.Pixel(1, 0), 0);
+}
+
 TEST(ImageListTest, FindByExactNameOrRunError) {
   TDXImageList list;
   list.Add().Name = "Moto";
