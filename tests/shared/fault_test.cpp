@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -35,6 +36,40 @@ std::string StepName(sys::FileStep step) {
     case sys::FileStep::Delete: return "delete";
     default: return "other";
   }
+}
+
+enum class ChildRun { Completed, Failed, Killed };
+
+// Runs `work` in a forked child that is killed by SIGKILL at its `step`-th
+// file-changing step, as a crash or a kill from outside would end it.
+ChildRun RunInChildKilledAt(int step, const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+    return ChildRun::Failed;
+  }
+  if (child == 0) {
+    int seen = 0;
+    sys::SetFaultHook([&seen, step](sys::FileStep kind, const std::string&) {
+      if (sys::IsChangingStep(kind) && ++seen == step) {
+        raise(SIGKILL);
+      }
+      return 0;
+    });
+    try {
+      work();
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) {
+    ADD_FAILURE() << "waitpid failed";
+    return ChildRun::Failed;
+  }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return ChildRun::Killed;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildRun::Completed : ChildRun::Failed;
 }
 
 const std::vector<std::string> kOldScores{"261015", "301010", "351010"};
@@ -113,31 +148,12 @@ TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
   int endedNew = 0;
   for (int step = 1;; ++step) {
     Reset();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int seen = 0;
-      sys::SetFaultHook([&seen, step](sys::FileStep kind, const std::string&) {
-        if (sys::IsChangingStep(kind) && ++seen == step) {
-          raise(SIGKILL);
-        }
-        return 0;
-      });
-      try {
-        RunUpdate();
-      } catch (...) {
-        _exit(2);
-      }
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (WIFEXITED(status)) {
-      ASSERT_EQ(WEXITSTATUS(status), 0) << "the update failed without a fault at step " << step;
+    const ChildRun run = RunInChildKilledAt(step, [this] { RunUpdate(); });
+    if (run == ChildRun::Completed) {
       EXPECT_EQ(LauncherPair(), Pair::New);
       break;
     }
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << step;
+    ASSERT_EQ(run, ChildRun::Killed) << "the update failed without a fault at step " << step;
     ++killedSteps;
     // Without a journal the pair must already be whole; with one, recovery
     // makes it whole.
@@ -161,6 +177,32 @@ TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
             << " gave the new pair (";
   for (const auto& [kind, count] : stepKinds) {
     std::cout << kind << " " << count << (kind == stepKinds.rbegin()->first ? ")\n" : ", ");
+  }
+}
+
+TEST_F(RecordsUnderFaults, RecoveryKilledAtEveryStepCanBeRunAgain) {
+  // A committed update whose renames are still to do, recovered by a launcher
+  // that is itself killed; the start after that must still finish the job.
+  const auto committed = [this] {
+    Reset();
+    WriteBytes(launcherDir + "/ressc.datnew", newScores);
+    WriteBytes(launcherDir + "/resna.datnew", newNames);
+    WriteBytes(launcherDir + "/records.commit", "commit\r\n");
+  };
+  for (int step = 1;; ++step) {
+    committed();
+    const ChildRun run = RunInChildKilledAt(step, [this] { RecoverRecordsPair(launcherDir); });
+    ASSERT_NE(run, ChildRun::Failed) << "step " << step;
+    if (!JournalPresent()) {
+      EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
+    }
+    RecoverRecordsPair(launcherDir);
+    EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
+    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+    if (run == ChildRun::Completed) {
+      EXPECT_GT(step, 1);
+      break;
+    }
   }
 }
 
