@@ -26,8 +26,14 @@ constexpr off_t kAppendScan = 128;
 std::string AtomicScratchPath(std::string_view path) {
   const std::string resolved = ResolvePath(path);
   const std::string folder = detail::FolderOf(resolved);
-  const std::string name = "." + detail::NameOf(resolved) + ".part";
-  return resolved.find('/') == std::string::npos ? name : folder + (folder == "/" ? "" : "/") + name;
+  std::string name = ".";
+  name += detail::NameOf(resolved);
+  name += ".part";
+  if (resolved.find('/') == std::string::npos) return name;
+  std::string scratch = folder;
+  if (folder != "/") scratch += '/';
+  scratch += name;
+  return scratch;
 }
 
 TextFile::TextFile(std::string_view path) : path_(path) {}
