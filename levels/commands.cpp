@@ -66,7 +66,10 @@ void TForm1::FormKeyPress(char& typed) {
             DXDraw.Flip();
           }
           DXTimer.SetEnabled(false);
-        } else {
+        } else if (!FinishLineGone(*this)) {
+          // A level whose finish line has gone is over; its hand-off has
+          // failed if the window is still open, and frames would only
+          // repeat the failure (and its error box) on every frame.
           DXTimer.SetEnabled(true);
         }
         break;

@@ -1,6 +1,7 @@
 // The on-screen display and the race's book, once a frame after the draw.
 #include <string>
 
+#include "levels/hud_leave.h"
 #include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "platform/game/canvas.h"
@@ -79,6 +80,10 @@ std::string ClockText(std::int32_t minutes, std::int32_t seconds, std::int32_t t
   return std::to_string(minutes) + ":" + std::to_string(seconds) + ":" + std::to_string(ticks);
 }
 
+bool FinishLineGone(const TForm1& form) {
+  return form.finish1 != nullptr && -form.finish1->Width > form.finish1->X;
+}
+
 void AdvanceClock(RaceState& state, int ticksPerSecond) {
   if (state.DistanceLeft > 0) ++state.ClockTicks;
   if (state.ClockTicks == ticksPerSecond) {
@@ -131,7 +136,7 @@ void TForm1::AllMove() {
   canvas.Release();
 
   const auto closeTest = [this] {
-    if (-finish1->Width > finish1->X) Close();
+    if (FinishLineGone(*this)) Close();
   };
   const auto explosionEnd = [this] {
     if (game::RoundHalfEven(bang->AnimPos) == config.explosion.hideAtRounded) bang->Visible = false;

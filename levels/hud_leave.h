@@ -8,4 +8,8 @@ class TForm1;
 // Releases the form's picture list unless it is already released.
 void ReleasePicturesOnce(TForm1& form);
 
+// The finish line has left the screen on the left: the level is over and
+// its window is to close.
+bool FinishLineGone(const TForm1& form);
+
 }  // namespace trassa::levels

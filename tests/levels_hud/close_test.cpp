@@ -134,6 +134,29 @@ TEST_F(Close, AFailedHandOffLeavesTheWindowOpenAndEscStillLeaves) {
   }
 }
 
+// The frame whose close test fails to hand on is the last: the pause key
+// does not start the frames again, which would repeat the failure and its
+// error box on every frame.
+TEST_F(Close, AFailedHandOffIsNotRepeatedByThePauseKey) {
+  Level run(Level1Config());
+  std::filesystem::remove(Temp(run, "buft.dat"));
+  Finish(run, 3, 30, 30);
+  run.state().DistanceLeft = 0;
+  run.form.finish1->X = -run.form.finish1->Width - 5;
+  run.Step();
+  ASSERT_EQ(run.errors.Messages().size(), 1u);
+  ASSERT_FALSE(run.form.DXTimer.Enabled());
+  for (int i = 0; i < 3; ++i) {
+    run.host.PushChar('p');
+    run.Step();
+  }
+  EXPECT_FALSE(run.form.DXTimer.Enabled());
+  EXPECT_EQ(run.errors.Messages().size(), 1u);
+  run.host.PushChar(27);
+  EXPECT_FALSE(run.host.Step());
+  EXPECT_EQ(run.starts.started, std::vector<std::string>{sys::ProgramPath("game.exe")});
+}
+
 // The second level's hand-over folder cannot be written.
 TEST_F(Close, SecondLevelWithATempFolderThatCannotBeWritten) {
   Level run(Level2Config());

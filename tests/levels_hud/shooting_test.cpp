@@ -73,7 +73,7 @@ TEST_F(Shooting, TheSecondHitInARowBlowsTheBarrierUp) {
   Launch();
   FrameWithoutFlightStep();
   ASSERT_EQ(s.HitCount, 1);
-  car.X = 150;  // the barrier moves with the road; put it back on the line
+  car.X = 165;  // still across the shot's rest position, 150 to 179
   const double hitX = car.X, hitY = car.Y;
   Launch();
   FrameWithoutFlightStep();
@@ -90,7 +90,7 @@ TEST_F(Shooting, TheSecondHitInARowBlowsTheBarrierUp) {
   ExpectAtRest();
   // The barrier stays under the explosion; the count is cleared on the
   // projectile's next move.
-  EXPECT_LT(car.X, 160);
+  EXPECT_LT(car.X, 170);
   run.Frame();
   EXPECT_EQ(s.HitCount, 0);
 }
