@@ -3,12 +3,32 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <sanitizer/common_interface_defs.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace trassa::fuzz {
+namespace {
+
+std::string& FolderToRemove() {
+  static std::string folder;
+  return folder;
+}
+
+// Runs at a normal exit, at a sanitizer's report and at a broken property,
+// so no run leaves its folder on the RAM disk.
+void RemoveFolder() {
+  if (!FolderToRemove().empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(FolderToRemove(), ignored);
+    FolderToRemove().clear();
+  }
+}
+
+}  // namespace
 
 const std::string& FuzzFolder() {
   static const std::string folder = [] {
@@ -20,12 +40,9 @@ const std::string& FuzzFolder() {
       Fail("a private folder can be made");
     }
     setenv("XDG_DATA_HOME", (pattern + "/xdg").c_str(), 1);
-    // Removed at exit, so short runs leave nothing behind.
-    static std::string toRemove = pattern;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(toRemove, ignored);
-    });
+    FolderToRemove() = pattern;
+    std::atexit(RemoveFolder);
+    __sanitizer_set_death_callback(RemoveFolder);
     return pattern;
   }();
   return folder;
@@ -84,6 +101,7 @@ std::optional<int> ModelDecimal(const std::string& text) {
 void Fail(const char* property) {
   std::fprintf(stderr, "fuzz property broken: %s\n", property);
   std::fflush(stderr);
+  RemoveFolder();
   abort();
 }
 
