@@ -1,4 +1,5 @@
 // From the start of a level program up to its first frame.
+#include <stdexcept>
 #include <string>
 
 #include "levels/level_form.h"
@@ -106,7 +107,7 @@ game::TImageSprite& TForm1::CreateSprite(SpriteKind kind) {
     case SpriteKind::BackFon: return *(backFon = &e.Add<TBackFon>(*this));
     case SpriteKind::Sky: return *(sky = &e.Add<TSky>(*this));
   }
-  return *(sky = &e.Add<TSky>(*this));  // not reached: every kind is listed
+  throw std::logic_error("unknown sprite kind");
 }
 
 game::TImageSprite* TForm1::SpriteOf(SpriteKind kind) const {
