@@ -190,3 +190,33 @@ TEST_F(MotoTest, TheThrottleSpinsTheTrafficCarsWheels) {
 
 }  // namespace
 }  // namespace trassa::levels
+
+namespace trassa::levels {
+namespace {
+
+// The stick steers and throttles like the arrow keys once it is pushed more
+// than half way; less far it does nothing.
+TEST_F(MotoTest, TheJoystickDrivesTheSameStates) {
+  struct Case {
+    int rawX, rawY;
+    bool throttle;
+    double dy;  // over one steering frame
+  };
+  const Case cases[] = {
+      {20000, 0, true, 0}, {10000, 0, false, 0}, {0, -20000, false, -1},
+      {0, 20000, false, 1}, {0, -10000, false, 0}, {-20000, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rawX) + "," + std::to_string(c.rawY));
+    LevelRun run(Level1Config());
+    run.form.DXInput.Joystick.SetRawAxis(0, c.rawX);
+    run.form.DXInput.Joystick.SetRawAxis(1, c.rawY);
+    run.form.state.FrameCounter = 0;  // a steering frame
+    run.Frame();
+    EXPECT_EQ(run.form.state.DistanceTicks, c.throttle ? 2 : 1);  // the display counts one a frame
+    EXPECT_EQ(run.form.moto->Y, 300 + c.dy);
+  }
+}
+
+}  // namespace
+}  // namespace trassa::levels
