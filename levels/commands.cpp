@@ -26,7 +26,7 @@ constexpr int kPauseTextSize = 25;
 constexpr int kPauseTextX = 300;
 constexpr int kPauseTextY = 440;
 
-// The projectile starts level with the motorcycle's wheels.
+// The projectile leaves 20 px below the motorcycle's top edge.
 constexpr double kFireBelowMoto = 20;
 
 constexpr const char* kLauncher = "game.exe";
