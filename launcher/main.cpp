@@ -10,7 +10,10 @@ int main() {
   trassa::ui::App().Initialize();
   // Before anything reads the records pair.
   trassa::sys::RunHandler([] { trassa::shared::RecoverRecordsPair(trassa::sys::CurrentDir()); });
-  trassa::launcher::TForm1 form1;
-  trassa::ui::App().Run(form1);
+  {
+    trassa::launcher::TForm1 form1;
+    trassa::ui::App().Run(form1);
+  }
+  trassa::ui::App().Shutdown();
   return 0;
 }

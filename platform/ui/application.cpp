@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fonts/fonts.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
@@ -71,6 +72,13 @@ void Application::Initialize() {
   initialized_ = true;
 }
 
+void Application::Shutdown() {
+  if (!initialized_) return;
+  fonts::CloseAllFonts();
+  SDL_Quit();
+  initialized_ = false;
+}
+
 void Application::SetClock(Clock clock) { clock_ = std::move(clock); }
 
 std::uint64_t Application::Now() const { return clock_ ? clock_() : SDL_GetTicks64(); }
@@ -102,7 +110,10 @@ void Application::RunDueTimers() {
     sys::RunHandler([t, now] { t->Fire(now); });
     if (terminated_) break;
   }
-  for (Form* f : forms_) f->UpdateHover();
+  for (Form* f : forms_) {
+    f->ApplyGeometry();
+    f->UpdateHover();
+  }
   PaintDirtyForms();
 }
 
@@ -115,8 +126,13 @@ int Application::MillisecondsToNextTimer() const {
 }
 
 void Application::PaintDirtyForms() {
-  for (Form* f : forms_)
-    if (f->NeedsPaint() && !f->Closed()) f->PaintNow();
+  for (Form* f : forms_) {
+    if (f->Closed()) continue;
+    if (f->NeedsPaint())
+      f->PaintNow();
+    else if (f->NeedsPresent())
+      f->Present();
+  }
 }
 
 void Application::ProcessMessages() {
@@ -161,7 +177,7 @@ void Application::HandleEvent(const void* sdlEvent) {
         case SDL_WINDOWEVENT_LEAVE: form->InjectMouseExit(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: form->MarkDirty(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: form->MarkPresent(); break;
         case SDL_WINDOWEVENT_CLOSE: form->Close(); break;
         default: break;
       }

@@ -18,6 +18,8 @@ class Application {
 
   // Starts the video system (idempotent).  Every form needs it.
   void Initialize();
+  // Closes the fonts and the video system; the last call of the program.
+  void Shutdown();
   void SetClock(Clock clock);
   std::uint64_t Now() const;
 

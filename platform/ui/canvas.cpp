@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/fonts/fonts.h"
 #include "platform/ui/text_codec.h"
@@ -64,13 +65,26 @@ void Canvas::DrawPicture(const Picture& picture, const Rect& dst) {
   if (!src || src->width <= 0 || src->height <= 0 || dst.Empty()) return;
   const Rect full = dst.Offset(originX_, originY_);
   const Rect b = full.Intersect(clip_);
+  if (b.Empty()) return;
   const int dw = full.Width(), dh = full.Height();
+  // Source column of every target column, once per call.
+  std::vector<int> columns(static_cast<std::size_t>(b.Width()));
+  for (int x = b.left; x < b.right; ++x)
+    columns[static_cast<std::size_t>(x - b.left)] =
+        static_cast<int>(static_cast<long long>(x - full.left) * src->width / dw);
   for (int y = b.top; y < b.bottom; ++y) {
     const int sy = static_cast<int>(static_cast<long long>(y - full.top) * src->height / dh);
+    const std::uint8_t* srcRow = src->PixelAt(0, sy);
+    std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * width_;
     for (int x = b.left; x < b.right; ++x) {
-      const int sx = static_cast<int>(static_cast<long long>(x - full.left) * src->width / dw);
-      const std::uint8_t* p = src->PixelAt(sx, sy);
-      Blend(x, y, Color{p[0], p[1], p[2]}, p[3]);
+      const std::uint8_t* p = srcRow + static_cast<std::size_t>(columns[static_cast<std::size_t>(x - b.left)]) * 4;
+      const int alpha = p[3];
+      if (alpha == 0) continue;
+      if (alpha == 255) {
+        row[x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        continue;
+      }
+      Blend(x, y, Color{p[0], p[1], p[2]}, alpha);
     }
   }
 }

@@ -10,6 +10,12 @@
 #include "platform/ui/text_codec.h"
 #include "platform/ui/window.h"
 
+#ifdef TRASSA_UI_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
 namespace trassa::ui {
 
 Form::Window::~Window() {
@@ -71,12 +77,49 @@ void Form::SetFont(const Font& f) {
 }
 
 void Form::SetBounds(int left, int top, int width, int height) {
-  const int oldLeft = Left(), oldTop = Top(), oldWidth = Width(), oldHeight = Height();
+  const int oldWidth = Width(), oldHeight = Height();
+  const bool wasDirty = dirty_;
   Control::SetBounds(left, top, width, height);
-  if (!window_ || !window_->window) return;
-  if (Left() != oldLeft || Top() != oldTop) SDL_SetWindowPosition(window_->window, Left(), Top());
-  if (Width() != oldWidth || Height() != oldHeight)
-    SDL_SetWindowSize(window_->window, std::max(1, Width()), std::max(1, Height()));
+  // The window shows the top-left part of the same picture whatever its
+  // place and size: only a size beyond the buffer needs a new painting.
+  if (Width() <= bufferWidth_ && Height() <= bufferHeight_) dirty_ = wasDirty;
+  if (Width() != oldWidth || Height() != oldHeight) presentPending_ = true;
+  if (window_ && window_->window) geometryPending_ = true;
+}
+
+void Form::ApplyGeometry() {
+  if (!geometryPending_ || !window_ || !window_->window) return;
+  geometryPending_ = false;
+  const int w = std::max(1, Width()), h = std::max(1, Height());
+#ifdef TRASSA_UI_X11
+  // SDL pins a fixed-size window's size through the window manager's size
+  // hints; they move with the size, as SDL's own resize does.
+  // One request for place and size: SDL's own calls wait for the window
+  // manager after each of them, which makes a handler that moves and sizes
+  // the window (the closing animation) crawl.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_->window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (XSizeHints* hints = XAllocSizeHints()) {
+      hints->flags = PMinSize | PMaxSize | PPosition | PSize;
+      hints->x = Left();
+      hints->y = Top();
+      hints->width = hints->min_width = hints->max_width = w;
+      hints->height = hints->min_height = hints->max_height = h;
+      XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
+      XFree(hints);
+    }
+    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, Left(), Top(), static_cast<unsigned>(w),
+                      static_cast<unsigned>(h));
+    XFlush(info.info.x11.display);
+    return;
+  }
+#endif
+  int x = 0, y = 0, cw = 0, ch = 0;
+  SDL_GetWindowPosition(window_->window, &x, &y);
+  SDL_GetWindowSize(window_->window, &cw, &ch);
+  if (x != Left() || y != Top()) SDL_SetWindowPosition(window_->window, Left(), Top());
+  if (cw != w || ch != h) SDL_SetWindowSize(window_->window, w, h);
 }
 
 void Form::ShowWindow() {
@@ -117,6 +160,7 @@ void Form::Close() {
 void Form::Paint(Canvas& canvas) { canvas.FillRect(ClientRect(), color_); }
 
 void Form::PaintNow() {
+  ApplyGeometry();
   const int w = std::max(bufferWidth_, Width()), h = std::max(bufferHeight_, Height());
   if (w != bufferWidth_ || h != bufferHeight_) {
     bufferWidth_ = w;
@@ -124,11 +168,18 @@ void Form::PaintNow() {
     buffer_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
   }
   dirty_ = false;
-  if (w <= 0 || h <= 0) return;
-  Canvas canvas(buffer_.data(), bufferWidth_, bufferHeight_);
-  Canvas own = canvas.Sub(ClientRect());
-  PaintTree(*this, own);
-  if (!window_ || !window_->window) return;
+  if (w > 0 && h > 0) {
+    Canvas canvas(buffer_.data(), bufferWidth_, bufferHeight_);
+    Canvas own = canvas.Sub(ClientRect());
+    PaintTree(*this, own);
+  }
+  Present();
+}
+
+void Form::Present() {
+  ApplyGeometry();
+  presentPending_ = false;
+  if (!window_ || !window_->window || buffer_.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_->window);
   if (!target) return;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(buffer_.data(), bufferWidth_, bufferHeight_, 32,
@@ -163,7 +214,10 @@ void Form::ForgetControl(Control* c) {
   if (hover_ == c) hover_ = nullptr;
 }
 
-void Form::Deliver(const std::function<void()>& action) { sys::RunHandler(action); }
+void Form::Deliver(const std::function<void()>& action) {
+  sys::RunHandler(action);
+  ApplyGeometry();
+}
 
 void Form::SetCursorShape(Cursor c) {
   if (c == shownCursor_) return;

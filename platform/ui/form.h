@@ -36,7 +36,10 @@ class Form : public Control {
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
 
+  // The window follows after the running handler, in one step.
   void SetBounds(int left, int top, int width, int height) override;
+  // Puts a changed place or size on the real window now.
+  void ApplyGeometry();
   int FormX() const override { return 0; }
   int FormY() const override { return 0; }
 
@@ -53,6 +56,10 @@ class Form : public Control {
   // Paints every control into the off-screen buffer and shows it.
   void PaintNow();
   bool NeedsPaint() const { return dirty_; }
+  // Puts the buffer on the screen again without painting it.
+  void Present();
+  bool NeedsPresent() const { return presentPending_; }
+  void MarkPresent() { presentPending_ = true; }
   void MarkDirty() { dirty_ = true; }
   Color PixelAt(int x, int y) const;  // from the off-screen buffer
 
@@ -95,6 +102,8 @@ class Form : public Control {
   bool closed_ = false;
   bool active_ = false;
   bool dirty_ = true;
+  bool geometryPending_ = false;
+  bool presentPending_ = false;
   bool pointerInside_ = false;
   int pointerX_ = 0;
   int pointerY_ = 0;

@@ -156,6 +156,7 @@ TEST_F(FormTest, ShrunkWindowKeepsOnePixelAndShowsTheTopLeftOfTheForm) {
   SDL_Window* w = form.PlatformWindow()->window;
   ASSERT_NE(w, nullptr);
   form.SetBounds(30, 40, -20, 0);
+  form.ApplyGeometry();
   EXPECT_EQ(form.Width(), 0);
   EXPECT_EQ(form.Height(), 0);
   int ww = 0, wh = 0;
@@ -163,6 +164,7 @@ TEST_F(FormTest, ShrunkWindowKeepsOnePixelAndShowsTheTopLeftOfTheForm) {
   EXPECT_EQ(ww, 1);
   EXPECT_EQ(wh, 1);
   form.SetBounds(50, 60, 120, 80);
+  form.ApplyGeometry();
   SDL_GetWindowSize(w, &ww, &wh);
   EXPECT_EQ(ww, 120);
   EXPECT_EQ(wh, 80);

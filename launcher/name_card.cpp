@@ -1,0 +1,74 @@
+#include "launcher/name_card.h"
+
+#include <string>
+
+#include "launcher/launcher_art.h"
+#include "platform/system/file_ops.h"
+#include "platform/system/folders.h"
+#include "platform/system/program_start.h"
+#include "platform/ui/application.h"
+#include "shared/hand_over.h"
+#include "shared/records_pair.h"
+
+namespace trassa::launcher {
+namespace {
+
+const ui::Font kNameFont{"Tahoma", 16, true, false, false, ui::kClWindowText};
+
+// The card's two buttons: pictures with their own transparency, no shift
+// when pressed, the picture filling the button.
+void SetUpCardButton(TBBut& b, ui::Panel& card, int left, int top, int width, int height,
+                     const std::string& pictures) {
+  b.SetParent(&card);
+  b.SetBounds(left, top, width, height);
+  b.SetCursor(ui::Cursor::Hand);
+  b.SetShape(ui::BevelShape::Spacer);
+  b.SetStyle(ui::BevelStyle::Raised);
+  b.SetTranspPict(true);
+  b.SetTransparent(true);
+  b.SetUnMouse(0);
+  b.SetCorner(0);
+  b.SetPictUp(LauncherPicture(pictures + "-up.png"));
+  b.SetPictEn(LauncherPicture(pictures + "-en.png"));
+  b.SetPictDown(LauncherPicture(pictures + "-down.png"));
+}
+
+}  // namespace
+
+NameCard::NameCard(TForm1& form) : BBut10(&form), BBut11(&form), Edit1(&form.Panel1), form_(form) {
+  SetUpCardButton(BBut10, form.Panel1, 61, 185, 107, 40, "BBut10");
+  SetUpCardButton(BBut11, form.Panel1, 60, 224, 108, 41, "BBut11");
+  BBut10.OnClick = [this] { BBut10Click(); };
+  BBut11.OnClick = [this] { BBut11Click(); };
+  Edit1.SetBounds(40, 64, 137, 27);
+  Edit1.SetFont(kNameFont);
+  Edit1.SetMaxLength(0);
+}
+
+void NameCard::BBut4Click() {
+  form_.CentrePanel(form_.Panel1, form_.Image3);
+  Edit1.SetFocus();
+}
+
+void NameCard::BBut10Click() {
+  // The launcher only ends once this handler has returned, whatever fails
+  // below: a race that cannot start still closes the launcher.
+  ui::App().Terminate();
+  const std::string currentDir = sys::CurrentDir();
+  const std::string windowsDir = sys::WindowsDir();
+  // Copies are made as programs (mode 0700) and closed before level_1 runs;
+  // a failed copy is not reported, the start below then finds no program.
+  sys::CopyFile(currentDir + "/level_1.dat", windowsDir + "/Temp/level_1.exe", sys::CopyKind::Program);
+  sys::CopyFile(currentDir + "/level_2.dat", windowsDir + "/Temp/level_2.exe", sys::CopyKind::Program);
+  sys::CopyFile(currentDir + "/level_3.dat", windowsDir + "/Temp/level_3.exe", sys::CopyKind::Program);
+  shared::WriteNameHandOver(windowsDir, Edit1.Text());
+  shared::WriteLauncherFolder(windowsDir, currentDir);
+  // Copies the scrambled pair into the temp folder and unscrambles it there;
+  // a records file missing beside the launcher raises "File not found".
+  shared::FetchRecordsPair(currentDir, windowsDir);
+  sys::StartProgram(windowsDir + "/Temp/Level_1.exe");
+}
+
+void NameCard::BBut11Click() { form_.Panel1.Hide(); }
+
+}  // namespace trassa::launcher

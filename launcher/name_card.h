@@ -1,0 +1,36 @@
+#pragma once
+// The name card, Panel1: the player types a name into Edit1 and starts the
+// race with BBut10, the first link of the program chain, or closes the card
+// with BBut11.  The name stays in the edit for the whole run of the launcher.
+#include "launcher/bbut.h"
+#include "launcher/main_form.h"
+#include "platform/ui/edit.h"
+
+namespace trassa::launcher {
+
+class NameCard : public FormPart {
+ public:
+  // Puts the card's controls on form.Panel1 (over its picture Image3).
+  explicit NameCard(TForm1& form);
+
+  // The menu's start entry: centres and shows the card, focus in the edit.
+  void BBut4Click();
+  // Starts the race.  Ends the launcher (terminate request) first, then
+  // installs the level programs into the temp folder, writes the hand-over
+  // files, puts a plain working copy of the records pair there and starts
+  // level_1.  A failing file step ends the handler with its error (the error
+  // box), so no level starts, and the launcher ends all the same.
+  void BBut10Click();
+  // Hides the card; the name stays.
+  void BBut11Click();
+
+  // Bottom to top, over Image3.
+  TBBut BBut10;
+  TBBut BBut11;
+  ui::Edit Edit1;
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace trassa::launcher

@@ -1,0 +1,42 @@
+#pragma once
+// The records panel, Panel2: the ten best total times in StringGrid1 (rank,
+// name, time), read afresh from the scrambled records pair beside the
+// launcher at every opening, through plain working copies "ressc.tmp" and
+// "resna.tmp" in the current folder that are deleted afterwards.  The pair
+// itself is never changed here.
+#include <string>
+#include <string_view>
+
+#include "launcher/bbut.h"
+#include "launcher/main_form.h"
+#include "platform/ui/string_grid.h"
+
+namespace trassa::launcher {
+
+// The time column's text for a score line MMSSTT: five spaces, then the
+// line's characters in pairs joined by colons, "     12:34:56".  Characters
+// after the sixth are not shown; a shorter line shows what it has
+// ("12345" gives "     12:34:5", "" gives the five spaces alone).
+std::string TimeCellText(std::string_view scoreLine);
+
+class RecordsView : public FormPart {
+ public:
+  // Puts the panel's controls on form.Panel2 (over its picture Image2).
+  explicit RecordsView(TForm1& form);
+
+  // The menu's results entry: centres and shows the panel, then fills the
+  // grid.  A records file missing beside the launcher ends it with "File not
+  // found" (the error box) after the ranks are in.
+  void BBut5Click();
+  // Hides the panel; the grid keeps its texts and its selected row.
+  void BBut9Click();
+
+  // Bottom to top, over Image2.
+  TBBut BBut9;
+  ui::StringGrid StringGrid1;
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace trassa::launcher
