@@ -77,7 +77,9 @@ struct Scene {
     const int sizes[6][2] = {{88, 58}, {129, 43}, {64, 64}, {159, 150}, {30, 30}, {110, 52}};
     for (int i = 0; i < 6; ++i) {
       const bool blueKey = i == 0 || i == 4;
-      sprites.push_back(&Add("S" + std::to_string(i), sizes[i][0], sizes[i][1], true, blueKey ? 255 : 0));
+      std::string name = "S";
+      name += std::to_string(i);
+      sprites.push_back(&Add(name, sizes[i][0], sizes[i][1], true, blueKey ? 255 : 0));
       if (blueKey) sprites.back()->TransparentColor = trassa::game::clBlue;
     }
     display.Initialize();
