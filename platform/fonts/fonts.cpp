@@ -42,15 +42,28 @@ bool HasCyrillic(FcPattern* font) {
   return true;
 }
 
-// The file of `family` in the wanted style when that family itself is
-// installed with Cyrillic glyphs; empty otherwise.
-std::string MatchExactFamily(const std::string& family, bool bold, bool italic) {
+// A pattern for `family` in the wanted style, with fontconfig's defaults
+// filled in; optionally requiring Cyrillic glyphs.  The caller destroys it.
+FcPattern* StylePattern(const std::string& family, bool bold, bool italic, bool requireCyrillic) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (requireCyrillic) {
+    FcCharSet* charset = FcCharSetCreate();
+    for (FcChar32 c : kCyrillicProbe) FcCharSetAddChar(charset, c);
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    FcCharSetDestroy(charset);
+  }
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// The file of fontconfig's best match for `pattern` (consumed) when it has
+// Cyrillic glyphs and, if `exactFamily` is given, is of that family; empty
+// otherwise.
+std::string MatchFile(FcPattern* pattern, const std::string* exactFamily) {
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
@@ -58,38 +71,25 @@ std::string MatchExactFamily(const std::string& family, bool bold, bool italic) 
   if (match != nullptr) {
     FcChar8* matchedFamily = nullptr;
     FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-        Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family) && HasCyrillic(match)) {
+    const bool familyOk =
+        exactFamily == nullptr ||
+        (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+         Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(*exactFamily));
+    if (familyOk && HasCyrillic(match) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
       file = reinterpret_cast<const char*>(path);
-    }
     FcPatternDestroy(match);
   }
   return file;
 }
 
+// The file of `family` in the wanted style when that family itself is
+// installed with Cyrillic glyphs; empty otherwise.
+std::string MatchExactFamily(const std::string& family, bool bold, bool italic) {
+  return MatchFile(StylePattern(family, bold, italic, false), &family);
+}
+
 std::string MatchAnyCyrillicSans(bool bold, bool italic) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcCharSet* charset = FcCharSetCreate();
-  for (FcChar32 c : kCyrillicProbe) FcCharSetAddChar(charset, c);
-  FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-  FcCharSetDestroy(charset);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  std::string file;
-  if (match != nullptr) {
-    FcChar8* path = nullptr;
-    if (HasCyrillic(match) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  return file;
+  return MatchFile(StylePattern("sans-serif", bold, italic, true), nullptr);
 }
 
 struct FontCache {
