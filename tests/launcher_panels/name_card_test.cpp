@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/bbut.h"
+#include "launcher/main_form.h"
+#include "panels_fixture.h"
+#include "platform/system/error_box.h"
+#include "platform/ui/edit.h"
+
+namespace trassa::launcher::test {
+namespace {
+
+class NameCardTest : public PanelsTest {
+ protected:
+  void PutLevels() {
+    for (int n = 1; n <= 3; ++n)
+      WriteBytes(gameDir / ("level_" + std::to_string(n) + ".dat"), "program of level " + std::to_string(n));
+  }
+  static ui::Edit& Edit1(TForm1& form) { return *ChildrenOf<ui::Edit>(form.Panel1).at(0); }
+  // BBut10 (start) and BBut11 (cancel), bottom to top.
+  static TBBut& CardButton(TForm1& form, int i) { return *ChildrenOf<TBBut>(form.Panel1).at(i); }
+
+  void OpenCardAndType(TForm1& form, const char* utf8Name) {
+    ClickCentre(form, form.BBut4);
+    if (*utf8Name) form.InjectTextInput(utf8Name);
+  }
+
+  static int Mode(const fs::path& p) {
+    struct stat st{};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return static_cast<int>(st.st_mode & 07777);
+  }
+
+  // Whether this process still holds a descriptor on the file.
+  static bool HeldOpen(const fs::path& p) {
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const fs::path target = fs::read_symlink(fd.path(), ec);
+      if (!ec && fs::equivalent(target, p, ec)) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(NameCardTest, OpensCentredWithTheFocusInTheEdit) {
+  TForm1 form;
+  ClickCentre(form, form.BBut4);
+  EXPECT_TRUE(form.Panel1.Visible());
+  EXPECT_EQ(form.Panel1.BoundsRect(), (ui::Rect{172, 89, 172 + 218, 89 + 275}));
+  EXPECT_EQ(form.FocusedControl(), &Edit1(form));
+  // Typing goes straight into the name, and no key starts the race.
+  form.InjectTextInput("Ivan");
+  form.InjectKey(ui::Key::Enter);
+  EXPECT_EQ(Edit1(form).Text(), "Ivan");
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(Edit1(form).BoundsRect(), (ui::Rect{40, 64, 40 + 137, 64 + 27}));
+  EXPECT_EQ(Edit1(form).GetFont(), (ui::Font{"Tahoma", 16, true, false, false, ui::kClWindowText}));
+}
+
+TEST_F(NameCardTest, TheNameStaysAfterCancelAndReopen) {
+  TForm1 form;
+  OpenCardAndType(form, "Пётр");
+  ClickCentre(form, CardButton(form, 1));
+  EXPECT_FALSE(form.Panel1.Visible());
+  ClickCentre(form, form.BBut4);
+  EXPECT_TRUE(form.Panel1.Visible());
+  EXPECT_EQ(Edit1(form).Text(), Cp("Пётр"));
+  EXPECT_EQ(form.FocusedControl(), &Edit1(form));
+  EXPECT_TRUE(started.empty());
+}
+
+// The race starts with both a Latin and a Cyrillic run in the name, and with
+// no name at all.
+struct StartCase {
+  const char* label;
+  const char* typedUtf8;
+};
+
+class StartRace : public NameCardTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartRace, InstallsTheLevelsWritesTheHandOverAndStartsLevel1) {
+  PutLevels();
+  PutRecords({"261015", "301212"}, {Cp("Иван"), "Ann"});
+  const std::string scrambledScores = ReadBytes(gameDir / "ressc.dat");
+  const std::string scrambledNames = ReadBytes(gameDir / "resna.dat");
+  // Copies of an earlier race that the start-up clean-up could not remove
+  // are replaced.
+  TForm1 form;
+  WriteBytes(TempDir() / "level_1.exe", "old program");
+  fs::permissions(TempDir() / "level_1.exe", fs::perms::owner_read | fs::perms::owner_write);
+  WriteBytes(TempDir() / "buft.dat", "old\r\n1\r\n2\r\n3");
+  OpenCardAndType(form, GetParam().typedUtf8);
+  const bool terminatedBefore = ui::App().Terminated();
+
+  // What level_1 finds when it starts: everything written and closed.
+  bool terminateRequestedFirst = false;
+  std::vector<std::string> openAtStart;
+  sys::SetStartHook([&](const std::string& path) {
+    started.push_back(path);
+    terminateRequestedFirst = ui::App().Terminated();
+    for (const char* n : {"level_1.exe", "level_2.exe", "level_3.exe", "buft.dat", "curd.dat", "ressc.dat",
+                          "resna.dat"})
+      if (!fs::exists(TempDir() / n) || HeldOpen(TempDir() / n)) openAtStart.push_back(n);
+  });
+  sys::ErrorBoxCapture box;
+  ClickCentre(form, CardButton(form, 0));
+
+  EXPECT_TRUE(box.Messages().empty());
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_TRUE(fs::equivalent(started[0], TempDir() / "level_1.exe"));
+  EXPECT_TRUE(openAtStart.empty()) << "missing or open: " << ::testing::PrintToString(openAtStart);
+  if (terminatedBefore) {
+    std::printf("the terminate request was made by an earlier test of this process; its order is not checked\n");
+  } else {
+    EXPECT_TRUE(terminateRequestedFirst);
+  }
+  EXPECT_TRUE(ui::App().Terminated());
+
+  for (int n = 1; n <= 3; ++n) {
+    const fs::path copy = TempDir() / ("level_" + std::to_string(n) + ".exe");
+    EXPECT_EQ(ReadBytes(copy), "program of level " + std::to_string(n));
+    EXPECT_EQ(Mode(copy), 0700) << copy;
+  }
+  EXPECT_EQ(ReadBytes(TempDir() / "buft.dat"), Cp(GetParam().typedUtf8) + "\r\n");
+  EXPECT_EQ(ReadBytes(TempDir() / "curd.dat"), gameDir.string() + "\r\n");
+  EXPECT_EQ(ReadBytes(TempDir() / "ressc.dat"), Lines({"261015", "301212"}));
+  EXPECT_EQ(ReadBytes(TempDir() / "resna.dat"), Lines({Cp("Иван"), "Ann"}));
+  // The pair beside the launcher stays scrambled and untouched.
+  EXPECT_EQ(ReadBytes(gameDir / "ressc.dat"), scrambledScores);
+  EXPECT_EQ(ReadBytes(gameDir / "resna.dat"), scrambledNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StartRace,
+                         ::testing::Values(StartCase{"LatinAndCyrillic", "Ivan Петров"}, StartCase{"Empty", ""}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.label); });
+
+TEST_F(NameCardTest, AnEmptyShippedPairIsEnoughToStart) {
+  PutLevels();
+  WriteBytes(gameDir / "ressc.dat", "");
+  WriteBytes(gameDir / "resna.dat", "");
+  TForm1 form;
+  OpenCardAndType(form, "Ann");
+  sys::ErrorBoxCapture box;
+  ClickCentre(form, CardButton(form, 0));
+  EXPECT_TRUE(box.Messages().empty());
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_EQ(ReadBytes(TempDir() / "ressc.dat"), "");
+  EXPECT_EQ(ReadBytes(TempDir() / "resna.dat"), "");
+}
+
+// A records file missing beside the launcher: the error box, no level, and
+// the launcher ends all the same; what was written before the failure stays.
+class MissingRecords : public NameCardTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingRecords, ReportsTheMissingFileAndStartsNoLevel) {
+  PutLevels();
+  PutRecords({"261015"}, {"Ann"});
+  fs::remove(gameDir / GetParam());
+  TForm1 form;
+  OpenCardAndType(form, "Ann");
+  sys::ErrorBoxCapture box;
+  ClickCentre(form, CardButton(form, 0));
+  EXPECT_EQ(box.Messages(), std::vector<std::string>{"File not found"});
+  EXPECT_TRUE(started.empty());
+  EXPECT_TRUE(ui::App().Terminated());
+  EXPECT_EQ(ReadBytes(TempDir() / "buft.dat"), "Ann\r\n");
+  EXPECT_EQ(ReadBytes(TempDir() / "curd.dat"), gameDir.string() + "\r\n");
+  EXPECT_TRUE(fs::exists(TempDir() / "level_1.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherFile, MissingRecords, ::testing::Values("ressc.dat", "resna.dat"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 5);
+                         });
+
+TEST_F(NameCardTest, AMissingLevelProgramLeavesNoCopyAndTheStartFindsNothing) {
+  PutLevels();
+  fs::remove(gameDir / "level_1.dat");
+  PutRecords({}, {});
+  TForm1 form;  // its clean-up removes older copies
+  OpenCardAndType(form, "Ann");
+  sys::ErrorBoxCapture box;
+  ClickCentre(form, CardButton(form, 0));
+  EXPECT_TRUE(box.Messages().empty());
+  EXPECT_FALSE(fs::exists(TempDir() / "level_1.exe"));
+  EXPECT_TRUE(fs::exists(TempDir() / "level_2.exe"));
+  // The start is attempted and its failure ignored.
+  EXPECT_EQ(started.size(), 1u);
+}
+
+}  // namespace
+}  // namespace trassa::launcher::test
