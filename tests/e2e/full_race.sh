@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# Plays the whole game as a new player would, under Xvfb with xdotool: the
+# launcher from a fresh copy of the game folder, СТАРТ, a name with a Latin
+# and a Cyrillic run, the card's СТАРТ, then in each level the finish
+# shortcut "jum" with the throttle (Right) held until the level hands over,
+# and at last the launcher again, whose records table must show the race.
+#
+# Usage: full_race.sh GAME_FOLDER RECORDS_DUMP
+# With TRASSA_E2E_KEEP=1 the work folder (screenshots, logs) is kept.
+# Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
+# Every wait has a deadline; every process started here, Xvfb and the
+# programs of the chain included, is ended on the way out, also on failure.
+set -uo pipefail
+
+game_src=${1:?game folder}
+records_dump=${2:?records_dump program}
+name_latin="Ivan"
+name_cyrillic="Петров"
+name="$name_latin $name_cyrillic"
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() {
+  echo "FAILED: $*"
+  [ -n "${work:-}" ] && { keep_work=1; echo "kept for a look: $work"; }
+  exit 1
+}
+note() { echo "[$(date +%T)] $*"; }
+
+for tool in Xvfb xdotool xdpyinfo import convert iconv setsid; do
+  command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
+done
+for f in game level_1.dat level_2.dat level_3.dat ressc.dat resna.dat; do
+  [ -e "$game_src/$f" ] || skip "the game folder $game_src has no $f (a link of the program chain is not built)"
+done
+[ -x "$records_dump" ] || skip "no records_dump at $records_dump"
+
+work=$(mktemp -d /tmp/trassa-e2e-XXXXXX)
+keep_work=${TRASSA_E2E_KEEP:-0}
+xvfb_pid=""
+chain_group=""
+
+# Every process of ours: the launcher's process group (the levels and the
+# launcher they start again stay in it), and anything whose program lies in
+# the work folder, found by its id.
+cleanup() {
+  xdotool keyup Right >/dev/null 2>&1 || true
+  if [ -n "$chain_group" ]; then kill -TERM -- "-$chain_group" 2>/dev/null || true; fi
+  local p exe
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    case "$exe" in "$work"/*) kill -KILL "${p#/proc/}" 2>/dev/null || true ;; esac
+  done
+  if [ -n "$chain_group" ]; then sleep 0.3; kill -KILL -- "-$chain_group" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  if [ "$keep_work" = 0 ]; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap 'fail "interrupted"' INT TERM
+
+# --- a display of our own -------------------------------------------------
+display=""
+for n in $(seq 90 160); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 50); do
+    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=":$n"; break; fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+done
+[ -n "$display" ] || skip "no Xvfb display could be started"
+export DISPLAY=$display
+note "display $DISPLAY"
+
+# --- a fresh game folder and a fresh system folder -------------------------
+cp -r "$game_src" "$work/game" || fail "cannot copy the game folder"
+: >"$work/game/ressc.dat"
+: >"$work/game/resna.dat"
+export XDG_DATA_HOME=$work/xdg
+mkdir -p "$XDG_DATA_HOME"
+temp=$XDG_DATA_HOME/trassa/Temp
+# Leaks reported at exit by the X11 and D-Bus client libraries are not the
+# game's; every other sanitizer finding still ends a program.
+export ASAN_OPTIONS=detect_leaks=0
+unset SDL_VIDEODRIVER
+
+shot() { import -window root "$work/$1.png" 2>/dev/null; }
+
+# The id of the visible window of a process, within a deadline.
+window_of() {
+  local pid=$1 seconds=$2 end=$((SECONDS + $2)) w
+  while [ $SECONDS -lt $end ]; do
+    w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# The process started from an exact program path, within a deadline.
+process_of() {
+  local program=$1 end=$((SECONDS + $2)) p exe
+  while [ $SECONDS -lt $end ]; do
+    for p in /proc/[0-9]*; do
+      exe=$(readlink "$p/exe" 2>/dev/null) || continue
+      [ "$exe" = "$program" ] && { echo "${p#/proc/}"; return 0; }
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+click() {  # window x y, in the window's own coordinates
+  xdotool mousemove --window "$1" "$2" "$3" && sleep 0.15 && xdotool click 1 && sleep 0.3
+}
+
+# --- the launcher -----------------------------------------------------------
+cd "$work/game" || fail "no game folder copy"
+setsid ./game >"$work/game_1.log" 2>&1 &
+launcher_pid=$!
+chain_group=$launcher_pid
+launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game_1.log)"
+note "launcher window $launcher_window"
+sleep 0.5
+
+click "$launcher_window" 284 108            # СТАРТ: the name card
+shot name_card_empty
+# A delay between keys lets the programs see the keyboard map that xdotool
+# changes for the Cyrillic letters.
+xdotool type --delay 150 "$name"
+sleep 0.3
+shot name_card_typed
+click "$launcher_window" 286 294            # the card's СТАРТ
+
+# --- the hand-over the launcher leaves --------------------------------------
+for _ in $(seq 1 50); do [ -s "$temp/buft.dat" ] && break; sleep 0.1; done
+[ -f "$temp/buft.dat" ] || fail "no buft.dat in $temp after the start"
+typed=$(iconv -f CP1251 -t UTF-8 "$temp/buft.dat" | tr -d '\r\n')
+[ "$typed" = "$name" ] || fail "buft.dat holds the name '$typed', typed was '$name'"
+note "buft.dat holds '$typed'"
+for _ in $(seq 1 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$launcher_pid" 2>/dev/null && fail "the launcher did not end after the start"
+
+# --- the three levels ---------------------------------------------------------
+seen=""
+for n in 1 2 3; do
+  pid=$(process_of "$temp/level_$n.exe" 60) || fail "level_$n did not start"
+  win=$(window_of "$pid" 30) || fail "level_$n showed no window"
+  note "level_$n runs as $pid, window $win"
+  xdotool mousemove 512 384
+  sleep 1
+  shot "level_${n}_start"
+  xdotool keyup Right
+  xdotool type --delay 120 jum
+  xdotool keydown Right
+  deadline=$((SECONDS + 120))
+  retyped=$((SECONDS + 45))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || { shot "level_${n}_stuck"; fail "level_$n did not hand over within 120 s (see level_${n}_stuck.png)"; }
+    # level_3 shoots its barriers down.
+    [ $n = 3 ] && xdotool key space
+    # A shortcut lost in the window's start-up is typed once more.
+    if [ $SECONDS -ge $retyped ]; then xdotool type --delay 120 jum; retyped=$((SECONDS + 1000)); fi
+    sleep 0.3
+  done
+  xdotool keyup Right
+  note "level_$n handed over"
+  seen="$seen $n"
+done
+
+# --- the launcher again, with the race in its records ---------------------------
+new_launcher=$(process_of "$work/game/game" 30) || fail "level_3 did not start the launcher again"
+launcher_window=$(window_of "$new_launcher" 20) || fail "the launcher started again showed no window"
+sleep 1
+click "$launcher_window" 284 164            # РЕЗУЛЬТАТЫ
+sleep 0.5
+import -window "$launcher_window" "$work/records.png" || fail "no screenshot of the records"
+
+# The grid lies at 8, 64 of the records panel (117, 56), inside a 2-pixel
+# frame; column widths 42, 155, 102 with 1-pixel lines, rows of 20.
+cell_colours() {  # column x, width; row; → distinct colours in the cell
+  local x=$1 w=$2 row=$3
+  local y=$((56 + 64 + 2 + row * 21 + 2))
+  convert "$work/records.png" -crop "$((w - 4))x16+$((117 + 8 + 2 + x + 2))+$y" +repage -format '%k' info:
+}
+name_row0=$(cell_colours 43 155 0)
+time_row0=$(cell_colours 199 102 0)
+name_row1=$(cell_colours 43 155 1)
+note "distinct colours: name cell $name_row0, time cell $time_row0, empty row's name cell $name_row1"
+[ "$name_row1" -le 2 ] || fail "the second row's name cell is not blank ($name_row1 colours): the check cannot tell text from none"
+[ "$name_row0" -gt 4 ] || fail "the first row shows no name (records.png)"
+[ "$time_row0" -gt 4 ] || fail "the first row shows no time (records.png)"
+
+entries=$("$records_dump" "$work/game" "$work") || fail "the records pair beside the launcher cannot be read"
+note "records beside the launcher: $entries"
+[ "$(printf '%s\n' "$entries" | grep -c .)" = 1 ] || fail "expected one entry, found: $entries"
+score=${entries%%$'\t'*}
+recorded=${entries#*$'\t'}
+[ "$recorded" = "$name" ] || fail "the entry's name is '$recorded', typed was '$name'"
+[[ "$score" =~ ^[1-9][0-9][1-5][0-9][1-5][0-9]$ ]] || fail "the entry's score line '$score' is not MMSSTT"
+note "passed: levels$seen, entry $score '$recorded'"
+[ "$keep_work" = 0 ] || echo "kept for a look: $work"
+exit 0
