@@ -70,6 +70,9 @@ void Application::Initialize() {
     return;
   }
   initialized_ = true;
+  // On X11 the window's picture goes up through the server's own shared
+  // images; SDL would otherwise start a GL renderer for a window this small.
+  if (OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 void Application::Shutdown() {
@@ -248,3 +251,7 @@ void Application::Run(Form& mainForm) {
 }
 
 }  // namespace trassa::ui
+
+// Leak checking in the sanitizer builds: the desktop bus library keeps a
+// buffer of its own to the end of the process, which no program can free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
