@@ -64,6 +64,12 @@ void Label::Fit() {
   SetBounds(Left(), Top(), w, h);
 }
 
+void Label::SetBounds(int left, int top, int width, int height) {
+  const int oldWidth = Width();
+  Control::SetBounds(left, top, width, height);
+  if (autoSize_ && wordWrap_ && Width() != oldWidth) Fit();
+}
+
 void Label::SetCaption(std::string text1251) {
   caption_ = std::move(text1251);
   Fit();

@@ -33,6 +33,9 @@ class Label : public Control {
   // The lines as drawn (after word wrap and explicit line breaks).
   std::vector<std::string> Lines() const;
 
+  // A wrapped label that follows its text takes a new height with a new width.
+  void SetBounds(int left, int top, int width, int height) override;
+
   void Paint(Canvas& canvas) override;
 
  private:

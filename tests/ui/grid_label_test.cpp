@@ -155,6 +155,8 @@ TEST(LabelTest, AutoSizeFollowsTheTextAndWrapKeepsTheWidth) {
   wrapped.SetCaption("abc def ghi");
   EXPECT_EQ(wrapped.Width(), Canvas::TextWidth(kFont, "abc d"));
   EXPECT_EQ(wrapped.Height(), 3 * Canvas::TextHeight(kFont));
+  wrapped.SetWidth(Canvas::TextWidth(kFont, "abc def"));
+  EXPECT_EQ(wrapped.Height(), 2 * Canvas::TextHeight(kFont));
   Label fixed(&form);
   fixed.SetAutoSize(false);
   fixed.SetBounds(0, 0, 285, 159);
