@@ -237,7 +237,9 @@ void Application::HandleEvent(const void* sdlEvent) {
 void Application::Run(Form& mainForm) {
   Initialize();
   mainForm_ = &mainForm;
-  if (!terminated_) mainForm.ShowWindow();
+  // Without a window (no display) the failure goes to the error box and
+  // the program ends.
+  if (!terminated_ && !sys::RunHandler([&] { mainForm.ShowWindow(); })) return;
   while (!terminated_ && !mainForm.Closed()) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, std::max(1, MillisecondsToNextTimer()))) {

@@ -177,6 +177,57 @@ TEST_F(FormTest, ShrunkWindowKeepsOnePixelAndShowsTheTopLeftOfTheForm) {
   EXPECT_EQ(form.PlatformWindow(), nullptr);
 }
 
+// The window system's own events, as the loop receives them.
+TEST_F(FormTest, WindowSystemEventsReachTheControls) {
+  form.ShowWindow();
+  const Uint32 id = SDL_GetWindowID(form.PlatformWindow()->window);
+  Image target(&form);
+  target.SetBounds(0, 0, 50, 50);
+  std::vector<std::string> log;
+  target.OnMouseEnter = [&] { log.push_back("enter"); };
+  target.OnMouseDown = [&](MouseButton b, ShiftState s, int x, int y) {
+    log.push_back(std::string(b == MouseButton::Left ? "left" : "right") + (s.doubleClick ? " double" : "") +
+                  " down " + std::to_string(x) + "," + std::to_string(y));
+  };
+  target.OnDblClick = [&] { log.push_back("dblclick"); };
+  target.OnClick = [&] { log.push_back("click"); };
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = id;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = id;
+  e.motion.x = 10;
+  e.motion.y = 12;
+  push(e);
+  for (Uint8 clicks : {1, 2}) {
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = clicks;
+    e.button.x = 10;
+    e.button.y = 12;
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+  }
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.clicks = 1;
+  push(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  push(e);
+  App().ProcessMessages();
+  EXPECT_TRUE(form.Active());
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "left down 10,12", "click", "left double down 10,12",
+                                           "dblclick", "click", "right down 10,12"}));
+  form.Close();
+}
+
 TEST_F(FormTest, ShownFormIsCentredOnTheScreen) {
   SDL_Rect screen;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
