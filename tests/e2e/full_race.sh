@@ -4,6 +4,8 @@
 # and a Cyrillic run, the card's СТАРТ, then in each level the finish
 # shortcut "jum" with the throttle (Right) held until the level hands over,
 # and at last the launcher again, whose records table must show the race.
+# A second race from the launcher that level_3 started must then add its
+# entry, the pair staying sorted by time.
 #
 # Usage: full_race.sh GAME_FOLDER RECORDS_DUMP
 # With TRASSA_E2E_KEEP=1 the work folder (screenshots, logs) is kept.
@@ -14,9 +16,9 @@ set -uo pipefail
 
 game_src=${1:?game folder}
 records_dump=${2:?records_dump program}
-name_latin="Ivan"
-name_cyrillic="Петров"
-name="$name_latin $name_cyrillic"
+# Each name has a Latin and a Cyrillic run.
+first_name="Ivan Петров"
+second_name="Анна Lee"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() {
@@ -120,88 +122,136 @@ click() {  # window x y, in the window's own coordinates
 
 # --- the launcher -----------------------------------------------------------
 cd "$work/game" || fail "no game folder copy"
-setsid ./game >"$work/game_1.log" 2>&1 &
+setsid ./game >"$work/game.log" 2>&1 &
 launcher_pid=$!
 chain_group=$launcher_pid
-launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game_1.log)"
+launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game.log)"
 note "launcher window $launcher_window"
-sleep 0.5
 
-click "$launcher_window" 284 108            # СТАРТ: the name card
-shot name_card_empty
-# A delay between keys lets the programs see the keyboard map that xdotool
-# changes for the Cyrillic letters.
-xdotool type --delay 150 "$name"
-sleep 0.3
-shot name_card_typed
-click "$launcher_window" 286 294            # the card's СТАРТ
+# One race from the open launcher ($launcher_pid, $launcher_window) with the
+# name $1; afterwards both name the launcher that level_3 started.
+race() {
+  local name=$1 tag=$2 n pid win deadline retyped typed
+  sleep 0.5
+  click "$launcher_window" 284 108            # СТАРТ: the name card
+  # The card keeps a name typed earlier in the same run; this launcher is
+  # new for every race, so the edit is empty.
+  # A delay between keys lets the programs see the keyboard map that xdotool
+  # changes for the Cyrillic letters.
+  xdotool type --delay 150 "$name"
+  sleep 0.3
+  shot "${tag}_name_card"
+  click "$launcher_window" 286 294            # the card's СТАРТ
 
-# --- the hand-over the launcher leaves --------------------------------------
-for _ in $(seq 1 50); do [ -s "$temp/buft.dat" ] && break; sleep 0.1; done
-[ -f "$temp/buft.dat" ] || fail "no buft.dat in $temp after the start"
-typed=$(iconv -f CP1251 -t UTF-8 "$temp/buft.dat" | tr -d '\r\n')
-[ "$typed" = "$name" ] || fail "buft.dat holds the name '$typed', typed was '$name'"
-note "buft.dat holds '$typed'"
-for _ in $(seq 1 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$launcher_pid" 2>/dev/null && fail "the launcher did not end after the start"
+  for _ in $(seq 1 50); do [ -s "$temp/buft.dat" ] && break; sleep 0.1; done
+  [ -f "$temp/buft.dat" ] || fail "$tag: no buft.dat in $temp after the start"
+  typed=$(iconv -f CP1251 -t UTF-8 "$temp/buft.dat" | tr -d '\r\n')
+  [ "$typed" = "$name" ] || fail "$tag: buft.dat holds the name '$typed', typed was '$name'"
+  note "$tag: buft.dat holds '$typed'"
+  for _ in $(seq 1 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$launcher_pid" 2>/dev/null && fail "$tag: the launcher did not end after the start"
 
-# --- the three levels ---------------------------------------------------------
-seen=""
-for n in 1 2 3; do
-  pid=$(process_of "$temp/level_$n.exe" 60) || fail "level_$n did not start"
-  win=$(window_of "$pid" 30) || fail "level_$n showed no window"
-  note "level_$n runs as $pid, window $win"
-  xdotool mousemove 512 384
-  sleep 1
-  shot "level_${n}_start"
-  xdotool keyup Right
-  xdotool type --delay 120 jum
-  xdotool keydown Right
-  deadline=$((SECONDS + 120))
-  retyped=$((SECONDS + 45))
-  while kill -0 "$pid" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || { shot "level_${n}_stuck"; fail "level_$n did not hand over within 120 s (see level_${n}_stuck.png)"; }
-    # level_3 shoots its barriers down.
-    [ $n = 3 ] && xdotool key space
-    # A shortcut lost in the window's start-up is typed once more.
-    if [ $SECONDS -ge $retyped ]; then xdotool type --delay 120 jum; retyped=$((SECONDS + 1000)); fi
-    sleep 0.3
+  for n in 1 2 3; do
+    pid=$(process_of "$temp/level_$n.exe" 60) || fail "$tag: level_$n did not start"
+    win=$(window_of "$pid" 30) || fail "$tag: level_$n showed no window"
+    note "$tag: level_$n runs as $pid, window $win"
+    xdotool mousemove 512 384
+    sleep 1
+    shot "${tag}_level_${n}"
+    xdotool keyup Right
+    xdotool type --delay 120 jum
+    xdotool keydown Right
+    deadline=$((SECONDS + 120))
+    retyped=$((SECONDS + 45))
+    while kill -0 "$pid" 2>/dev/null; do
+      if [ $SECONDS -ge $deadline ]; then
+        shot "${tag}_level_${n}_stuck"
+        fail "$tag: level_$n did not hand over within 120 s (see ${tag}_level_${n}_stuck.png)"
+      fi
+      # level_3 shoots its barriers down.
+      [ $n = 3 ] && xdotool key space
+      # A shortcut lost in the window's start-up is typed once more.
+      if [ $SECONDS -ge $retyped ]; then xdotool type --delay 120 jum; retyped=$((SECONDS + 1000)); fi
+      sleep 0.3
+    done
+    xdotool keyup Right
+    note "$tag: level_$n handed over"
   done
-  xdotool keyup Right
-  note "level_$n handed over"
-  seen="$seen $n"
-done
 
-# --- the launcher again, with the race in its records ---------------------------
-new_launcher=$(process_of "$work/game/game" 30) || fail "level_3 did not start the launcher again"
-launcher_window=$(window_of "$new_launcher" 20) || fail "the launcher started again showed no window"
-sleep 1
-click "$launcher_window" 284 164            # РЕЗУЛЬТАТЫ
-sleep 0.5
-import -window "$launcher_window" "$work/records.png" || fail "no screenshot of the records"
-
-# The grid lies at 8, 64 of the records panel (117, 56), inside a 2-pixel
-# frame; column widths 42, 155, 102 with 1-pixel lines, rows of 20.
-cell_colours() {  # column x, width; row; → distinct colours in the cell
-  local x=$1 w=$2 row=$3
-  local y=$((56 + 64 + 2 + row * 21 + 2))
-  convert "$work/records.png" -crop "$((w - 4))x16+$((117 + 8 + 2 + x + 2))+$y" +repage -format '%k' info:
+  launcher_pid=$(process_of "$work/game/game" 30) || fail "$tag: level_3 did not start the launcher again"
+  launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
+  note "$tag: launcher back as $launcher_pid"
 }
-name_row0=$(cell_colours 43 155 0)
-time_row0=$(cell_colours 199 102 0)
-name_row1=$(cell_colours 43 155 1)
-note "distinct colours: name cell $name_row0, time cell $time_row0, empty row's name cell $name_row1"
-[ "$name_row1" -le 2 ] || fail "the second row's name cell is not blank ($name_row1 colours): the check cannot tell text from none"
-[ "$name_row0" -gt 4 ] || fail "the first row shows no name (records.png)"
-[ "$time_row0" -gt 4 ] || fail "the first row shows no time (records.png)"
 
-entries=$("$records_dump" "$work/game" "$work") || fail "the records pair beside the launcher cannot be read"
-note "records beside the launcher: $entries"
-[ "$(printf '%s\n' "$entries" | grep -c .)" = 1 ] || fail "expected one entry, found: $entries"
-score=${entries%%$'\t'*}
-recorded=${entries#*$'\t'}
-[ "$recorded" = "$name" ] || fail "the entry's name is '$recorded', typed was '$name'"
-[[ "$score" =~ ^[1-9][0-9][1-5][0-9][1-5][0-9]$ ]] || fail "the entry's score line '$score' is not MMSSTT"
-note "passed: levels$seen, entry $score '$recorded'"
+# The records panel on screen, as a screenshot of the launcher's window.
+open_records() {
+  sleep 1
+  click "$launcher_window" 284 164            # РЕЗУЛЬТАТЫ
+  sleep 0.5
+  import -window "$launcher_window" "$work/$1.png" || fail "no screenshot of the records"
+}
+close_records() { click "$launcher_window" 282 363; }  # the panel's ОТМЕНА
+
+# Distinct colours in a grid cell of a records screenshot.  The grid lies at
+# 8, 64 of the records panel (117, 56), inside a 2-pixel frame; columns of
+# 42, 155 and 102 and rows of 20 pixels with 1-pixel lines.  Text gives many
+# colours (smoothed glyphs); an empty cell, selected or not, one.
+cell_colours() {  # screenshot, column (1 name, 2 time), row
+  local x=$((117 + 8 + 2 + 2)) w=151
+  [ "$2" = 2 ] && { x=$((x + 156)); w=98; }
+  x=$((x + 43))
+  local y=$((56 + 64 + 2 + $3 * 21 + 2))
+  convert "$work/$1.png" -crop "${w}x16+$x+$y" +repage -format '%k' info:
+}
+
+# Rows 0 .. $2 - 1 show a name and a time, row $2 is blank.
+check_grid() {
+  local shot=$1 filled=$2 row c
+  for ((row = 0; row < filled; row++)); do
+    for c in 1 2; do
+      [ "$(cell_colours "$shot" $c $row)" -gt 4 ] || fail "$shot.png: row $((row + 1)) column $c is blank"
+    done
+  done
+  c=$(cell_colours "$shot" 1 "$filled")
+  [ "$c" -le 2 ] || fail "$shot.png: row $((filled + 1)) is not blank ($c colours)"
+  note "$shot.png: $filled filled rows, then a blank one"
+}
+
+# The pair beside the launcher, unscrambled: "score<TAB>name" lines.
+entries() { "$records_dump" "$work/game" "$work" || fail "the records pair beside the launcher cannot be read"; }
+score_of() { printf '%s\n' "$1" | sed -n "${2}p" | cut -f1; }
+name_of() { printf '%s\n' "$1" | sed -n "${2}p" | cut -f2-; }
+score_ok() { [[ "$1" =~ ^[1-9][0-9][1-5][0-9][1-5][0-9]$ ]]; }
+
+# --- first race: one entry ---------------------------------------------------------
+race "$first_name" first
+open_records records_1
+check_grid records_1 1
+list=$(entries)
+note "records beside the launcher: $(echo $list)"
+[ "$(printf '%s\n' "$list" | grep -c .)" = 1 ] || fail "after the first race expected one entry, found: $list"
+[ "$(name_of "$list" 1)" = "$first_name" ] || fail "the entry's name is '$(name_of "$list" 1)', typed was '$first_name'"
+first_score=$(score_of "$list" 1)
+score_ok "$first_score" || fail "the entry's score line '$first_score' is not MMSSTT"
+close_records
+
+# --- second race from the launcher level_3 started: two entries, sorted -----------
+race "$second_name" second
+open_records records_2
+check_grid records_2 2
+list=$(entries)
+note "records beside the launcher: $(echo $list)"
+[ "$(printf '%s\n' "$list" | grep -c .)" = 2 ] || fail "after the second race expected two entries, found: $list"
+s1=$(score_of "$list" 1)
+s2=$(score_of "$list" 2)
+score_ok "$s1" && score_ok "$s2" || fail "score lines '$s1', '$s2' are not MMSSTT"
+[ "$s1" -le "$s2" ] || fail "the records are not sorted: $s1 before $s2"
+names="$(name_of "$list" 1)|$(name_of "$list" 2)"
+case "$names" in
+  "$first_name|$second_name" | "$second_name|$first_name") ;;
+  *) fail "the entries' names are $names" ;;
+esac
+printf '%s\n' "$list" | grep -q "^$first_score"$'\t'"$first_name\$" || fail "the first race's entry changed: $list"
+note "passed: two races, records $(echo $list)"
 [ "$keep_work" = 0 ] || echo "kept for a look: $work"
 exit 0
