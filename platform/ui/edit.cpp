@@ -8,7 +8,22 @@
 
 namespace trassa::ui {
 
-Edit::Edit(Control* parent) : Control(parent) { SetBounds(0, 0, 121, 21); }
+Edit::Edit(Control* parent) : Control(parent) {
+  SetBounds(0, 0, 121, 21);
+  blink_.SetInterval(kCaretBlink);
+  blink_.OnTimer = [this] {
+    caretOn_ = !caretOn_;
+    Invalidate();
+  };
+}
+
+void Edit::ShowCaret() {
+  caretOn_ = true;
+  if (blink_.Enabled()) {
+    blink_.SetEnabled(false);
+    blink_.SetEnabled(Focused());
+  }
+}
 
 void Edit::SetText(std::string text1251) {
   text_ = std::move(text1251);
@@ -32,6 +47,7 @@ void Edit::Select(int start, int length) {
 }
 
 void Edit::Changed() {
+  ShowCaret();
   ScrollToCaret();
   Invalidate();
   if (OnChange) OnChange();
@@ -64,6 +80,7 @@ void Edit::ScrollToCaret() {
 void Edit::MoveCaret(int pos, bool extend) {
   caret_ = std::clamp(pos, 0, static_cast<int>(text_.size()));
   if (!extend) anchor_ = caret_;
+  ShowCaret();
   ScrollToCaret();
   Invalidate();
 }
@@ -136,7 +153,7 @@ void Edit::Paint(Canvas& canvas) {
     inner.TextOut(XOf(s) + ox, oy, selected, all.substr(s, len));
   }
   inner.TextOut(XOf(s + len) + ox, oy, font_, all.substr(s + len));
-  if (Focused()) {
+  if (CaretShown()) {
     const int cx = XOf(caret_) + ox;
     inner.VLine(cx, oy, oy + textHeight, kClWindowText);
   }
@@ -227,6 +244,8 @@ void Edit::KeyDown(Key key, ShiftState shift) {
 void Edit::TextInput(std::string_view utf8) { InsertText(utf8); }
 
 void Edit::FocusChanged(bool focused) {
+  caretOn_ = true;
+  blink_.SetEnabled(focused);
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     if (focused)
       SDL_StartTextInput();

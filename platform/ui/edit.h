@@ -11,6 +11,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/font.h"
+#include "platform/ui/timer.h"
 
 namespace trassa::ui {
 
@@ -52,6 +53,10 @@ class Edit : public Control {
   // The text's left edge inside the control, in pixels (for the caret).
   static constexpr int kTextLeft = 3;
   static constexpr int kTextTop = 3;
+  // The caret blinks while the field has the focus; every edit or caret
+  // move shows it again for a whole period.
+  static constexpr int kCaretBlink = 530;  // ms
+  bool CaretShown() const { return Focused() && caretOn_; }
 
  private:
   int IndexAt(int x) const;
@@ -60,6 +65,7 @@ class Edit : public Control {
   void DeleteSelection();
   void ScrollToCaret();
   void Changed();
+  void ShowCaret();
   void CopyToClipboard() const;
   void Paste();
 
@@ -69,6 +75,8 @@ class Edit : public Control {
   int caret_ = 0;
   int anchor_ = 0;
   int scroll_ = 0;  // pixels of text hidden on the left
+  bool caretOn_ = true;
+  Timer blink_;
 };
 
 }  // namespace trassa::ui

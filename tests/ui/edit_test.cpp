@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,40 @@ TEST_F(EditTest, CaretAndSelectionArePainted) {
   int highlighted = 0;
   for (int x = 40; x < caretX; ++x) highlighted += form.PixelAt(x, 64 + Edit::kTextTop + 1) == kClHighlight;
   EXPECT_GT(highlighted, 0);
+}
+
+TEST_F(EditTest, CaretBlinksWhileFocusedAndTypingShowsItAgain) {
+  std::uint64_t now = 1000;
+  App().SetClock([&] { return now; });
+  edit.SetFocus();
+  Edit other(&form);
+  other.SetFocus();
+  edit.SetFocus();  // the blink starts with the focus, on our clock
+  form.InjectTextInput("ab");
+  const int caretX = 40 + Edit::kTextLeft + Canvas::TextWidth(edit.GetFont(), "ab");
+  const int caretY = 64 + Edit::kTextTop + 2;
+  auto caretDrawn = [&] {
+    form.PaintNow();
+    return form.PixelAt(caretX, caretY) == kClWindowText;
+  };
+  EXPECT_TRUE(caretDrawn());
+  now += Edit::kCaretBlink;
+  App().RunDueTimers();
+  EXPECT_FALSE(edit.CaretShown());
+  EXPECT_FALSE(caretDrawn());
+  form.InjectKey(Key::Left);
+  EXPECT_TRUE(edit.CaretShown());
+  now += Edit::kCaretBlink - 1;  // a whole period from the key
+  App().RunDueTimers();
+  EXPECT_TRUE(edit.CaretShown());
+  now += 1;
+  App().RunDueTimers();
+  EXPECT_FALSE(edit.CaretShown());
+  other.SetFocus();
+  now += 10 * Edit::kCaretBlink;
+  App().RunDueTimers();
+  EXPECT_FALSE(edit.CaretShown());
+  App().SetClock({});
 }
 
 }  // namespace
