@@ -14,7 +14,7 @@ namespace trassa::levels {
 // and nothing is started.  The clock is raised (seconds, then ticks, to 10)
 // before the first write and stays raised, as the carried time itself.
 void TForm1::FormClose() {
-  const HandOverSpec& h = config.handOver;
+  const HandOverSettings& h = config.handOver;
   if (h.releasePicturesOnClose) {
     ReleasePicturesOnce(*this);
     DXSpriteEngine.Dead();

@@ -101,7 +101,7 @@ void AdvanceClock(RaceState& state, int ticksPerSecond) {
 // the clock in the same frame; the close runs the hand-off at once, and the
 // steps after it still run in this frame.
 void TForm1::AllMove() {
-  const HudSpec& hud = config.hud;
+  const HudLayout& hud = config.hud;
   ++state.DistanceTicks;
 
   game::TCanvas canvas = DXDraw.Canvas();

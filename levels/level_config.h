@@ -23,7 +23,7 @@ struct Point {
 };
 
 // One item of the level's picture list.
-struct PictureSpec {
+struct PictureEntry {
   std::string_view name;  // the item name the sprites look up ("Moto")
   std::string_view file;  // the embedded picture ("Moto.png")
   int width = 0;          // the whole picture, pixels (the art is made to it)
@@ -40,7 +40,7 @@ inline constexpr int kNoRandom = -1;
 
 // One sprite of the level, created in table order (which is also the move
 // order, and the reverse of the initial drawing order).
-struct SpriteSpec {
+struct SpriteEntry {
   SpriteKind kind;
   std::string_view picture;
   int x = 0;
@@ -70,7 +70,7 @@ struct ObstacleRespawn {
   int ySpan = 0;
 };
 
-struct ExplosionSpec {
+struct ExplosionSettings {
   int animCount = 0;
   double speedOffset = 0.0;  // AnimSpeed := AnimBase - speedOffset
   int dxFromMotoRight = 0;   // X := moto X + moto Width + dxFromMotoRight
@@ -84,7 +84,7 @@ enum class KeyCommand { Pause, ShowFps, Fire, Escape, Shortcut };
 enum class HandOff { AppendClock, RewriteHandOver, Records };
 
 // The on-screen display: positions and the level's own rules for it.
-struct HudSpec {
+struct HudLayout {
   Point fps;
   Point lifeLabel{10, 435};
   Point clockLabel;
@@ -115,7 +115,7 @@ enum class PreviousCopy {
 
 // The literals of the hand-over, each joined directly to the Windows folder
 // (a level spells its separators its own way).
-struct HandOverSpec {
+struct HandOverSettings {
   HandOff handOff = HandOff::AppendClock;
   PreviousCopy previousCopy = PreviousCopy::None;
   std::string_view previousCopyName;    // "level_1.exe"
@@ -136,8 +136,8 @@ using ContactFn = void (*)(TForm1& form, game::TImageSprite& other);
 
 struct LevelConfig {
   int number = 0;  // 1, 2 or 3; for messages only, never for decisions
-  std::span<const PictureSpec> pictures;
-  std::span<const SpriteSpec> sprites;
+  std::span<const PictureEntry> pictures;
+  std::span<const SpriteEntry> sprites;
   std::span<const PushRow> throttlePushes;
   // First level: the throttle also spins the traffic car's wheels faster,
   // AnimSpeed := AnimBase - throttleCarAnimOffset.
@@ -152,11 +152,11 @@ struct LevelConfig {
   int doubleCostAnimStart = -1;
   bool newLookOnCrash = false;
   bool crashResetsHitCount = false;
-  ExplosionSpec explosion;
+  ExplosionSettings explosion;
   // Third level: the banner drawn on every frame after the finish.
   bool finishBanner = false;
-  HudSpec hud;
-  HandOverSpec handOver;
+  HudLayout hud;
+  HandOverSettings handOver;
 };
 
 const LevelConfig& Level1Config();

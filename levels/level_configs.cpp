@@ -14,7 +14,7 @@ using K = SpriteKind;
 
 // ---- level 1: forest road with traffic ---------------------------------
 
-constexpr PictureSpec kLevel1Pictures[] = {
+constexpr PictureEntry kLevel1Pictures[] = {
     {"Moto", "Moto.png", 528, 58, 88, 58, true, kBlue},
     {"Road", "Road.png", 850, 132, 0, 0, false, kBlack},
     {"BackFon", "BackFon.png", 1480, 180, 0, 0, true, kBlack},
@@ -24,7 +24,7 @@ constexpr PictureSpec kLevel1Pictures[] = {
     {"Finish1", "Finish1.png", 159, 307, 0, 0, true, kBlack},
 };
 
-constexpr SpriteSpec kLevel1Sprites[] = {
+constexpr SpriteEntry kLevel1Sprites[] = {
     {K::Finish1, "Finish1", 700, 130, kNoRandom, false, false, false},
     {K::Bang, "Bang", 0, 0, kNoRandom, false, false, false},
     {K::Moto, "Moto", 100, 300, kNoRandom, false, true, true},
@@ -43,7 +43,7 @@ constexpr PushRow kLevel1Pushes[] = {
 
 // ---- level 2: desert road with pits and a plank bridge -----------------
 
-constexpr PictureSpec kLevel2Pictures[] = {
+constexpr PictureEntry kLevel2Pictures[] = {
     {"Moto", "Moto.png", 528, 58, 88, 58, true, kBlue},
     {"Road", "Road.png", 850, 132, 0, 0, false, kBlack},
     {"Sky", "Sky.png", 1920, 300, 0, 0, false, kBlack},
@@ -53,7 +53,7 @@ constexpr PictureSpec kLevel2Pictures[] = {
     {"Most", "Most.png", 110, 52, 0, 0, true, kBlack},
 };
 
-constexpr SpriteSpec kLevel2Sprites[] = {
+constexpr SpriteEntry kLevel2Sprites[] = {
     {K::Finish1, "Finish1", 700, 130, kNoRandom, false, false, false},
     {K::Bang, "Bang", 0, 0, kNoRandom, false, false, true},
     {K::Moto, "Moto", 100, 300, kNoRandom, false, true, true},
@@ -72,7 +72,7 @@ constexpr PushRow kLevel2Pushes[] = {
 
 // ---- level 3: mountain road with barriers that can be shot down --------
 
-constexpr PictureSpec kLevel3Pictures[] = {
+constexpr PictureEntry kLevel3Pictures[] = {
     {"Moto", "Moto.png", 528, 58, 88, 58, true, kBlue},
     {"Road", "Road.png", 850, 132, 0, 0, false, kBlack},
     {"BackFon", "BackFon.png", 1920, 300, 0, 0, false, kBlack},
@@ -83,7 +83,7 @@ constexpr PictureSpec kLevel3Pictures[] = {
     {"Bang2", "Bang2.png", 256, 64, 64, 64, true, kBlack},
 };
 
-constexpr SpriteSpec kLevel3Sprites[] = {
+constexpr SpriteEntry kLevel3Sprites[] = {
     {K::Finish1, "Finish1", 700, 130, kNoRandom, false, false, false},
     {K::Fire, "Fire", 150, 0, kNoRandom, false, false, false},
     {K::Bang, "Bang", 0, 0, kNoRandom, false, false, false},

@@ -128,7 +128,7 @@ void PitContact(TForm1& form, game::TImageSprite& other) {
 // A crash during a running explosion restarts it at the new place; it does
 // not follow the motorcycle.
 void StartExplosion(TForm1& form) {
-  const ExplosionSpec& e = form.config.explosion;
+  const ExplosionSettings& e = form.config.explosion;
   TBang& bang = *form.bang;
   const game::TImageSprite& m = *form.moto;
   bang.Visible = true;

@@ -19,14 +19,14 @@ constexpr std::int32_t kRaceMetres = 1200;
 // and the display converts it when it is set up.
 TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
     : game::LevelForm(options.level), config(levelConfig), seed_(options.seed) {
-  for (const PictureSpec& spec : config.pictures) {
+  for (const PictureEntry& entry : config.pictures) {
     game::TPictureCollectionItem& item = DXImageList1.Add();
-    item.Name = std::string(spec.name);
-    item.PatternWidth = spec.patternWidth;
-    item.PatternHeight = spec.patternHeight;
-    item.Transparent = spec.transparent;
-    item.TransparentColor = spec.transparentColor;
-    if (const EmbeddedFile* file = FindEmbedded(options.pictures, spec.file))
+    item.Name = std::string(entry.name);
+    item.PatternWidth = entry.patternWidth;
+    item.PatternHeight = entry.patternHeight;
+    item.Transparent = entry.transparent;
+    item.TransparentColor = entry.transparentColor;
+    if (const EmbeddedFile* file = FindEmbedded(options.pictures, entry.file))
       item.LoadFromFile({file->data, file->size});
   }
 }
@@ -66,7 +66,7 @@ void TForm1::FormCreate() {
 // still be in use by the previous level's ending process; a failed delete is
 // then reported like any other start-up error.
 void TForm1::RemovePreviousCopy() {
-  const HandOverSpec& h = config.handOver;
+  const HandOverSettings& h = config.handOver;
   if (h.previousCopy == PreviousCopy::None) return;
   const std::string windowsDir = sys::WindowsDir();
   const std::string copyPath = windowsDir + std::string(h.previousCopyPath);
@@ -131,19 +131,19 @@ void TForm1::DXDrawInitialize() {
   DXTimer.SetEnabled(true);
   // Creation order is the move order, and (all sprites starting at Z 0) the
   // reverse of the drawing order.
-  for (const SpriteSpec& spec : config.sprites) {
-    game::TImageSprite& sprite = CreateSprite(spec.kind);
-    sprite.Image = &DXImageList1.Find(spec.picture);
+  for (const SpriteEntry& entry : config.sprites) {
+    game::TImageSprite& sprite = CreateSprite(entry.kind);
+    sprite.Image = &DXImageList1.Find(entry.picture);
     sprite.Width = sprite.Image->Width();
     sprite.Height = sprite.Image->Height();
-    sprite.X = spec.x;
-    sprite.Y = spec.y;
-    if (spec.randomUpTo != kNoRandom) {
-      const int upTo = spec.randomMinusOwnHeight ? spec.randomUpTo - sprite.Height : spec.randomUpTo;
-      sprite.Y = spec.y + random.Uniform(0, upTo);
+    sprite.X = entry.x;
+    sprite.Y = entry.y;
+    if (entry.randomUpTo != kNoRandom) {
+      const int upTo = entry.randomMinusOwnHeight ? entry.randomUpTo - sprite.Height : entry.randomUpTo;
+      sprite.Y = entry.y + random.Uniform(0, upTo);
     }
-    sprite.Visible = spec.visible;
-    sprite.AnimLooped = spec.looped;
+    sprite.Visible = entry.visible;
+    sprite.AnimLooped = entry.looped;
   }
   spritesReady_ = true;
 }

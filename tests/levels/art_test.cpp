@@ -23,18 +23,18 @@ TEST(LevelArt, EveryPictureHasTheSizeAndPatternsOfItsTable) {
   for (const Level& level : {Level{&Level1Config(), art_embed_level_1_Files()},
                              Level{&Level2Config(), art_embed_level_2_Files()},
                              Level{&Level3Config(), art_embed_level_3_Files()}}) {
-    for (const PictureSpec& spec : level.config->pictures) {
-      SCOPED_TRACE(std::to_string(level.config->number) + " " + std::string(spec.name));
-      const EmbeddedFile* file = FindEmbedded(level.files, spec.file);
+    for (const PictureEntry& entry : level.config->pictures) {
+      SCOPED_TRACE(std::to_string(level.config->number) + " " + std::string(entry.name));
+      const EmbeddedFile* file = FindEmbedded(level.files, entry.file);
       ASSERT_NE(file, nullptr);
       game::TPictureCollectionItem item;
-      item.PatternWidth = spec.patternWidth;
-      item.PatternHeight = spec.patternHeight;
+      item.PatternWidth = entry.patternWidth;
+      item.PatternHeight = entry.patternHeight;
       item.LoadFromFile({file->data, file->size});
-      EXPECT_EQ(item.PictureWidth(), spec.width);
-      EXPECT_EQ(item.PictureHeight(), spec.height);
-      const int columns = spec.patternWidth > 0 ? spec.width / spec.patternWidth : 1;
-      const int rows = spec.patternHeight > 0 ? spec.height / spec.patternHeight : 1;
+      EXPECT_EQ(item.PictureWidth(), entry.width);
+      EXPECT_EQ(item.PictureHeight(), entry.height);
+      const int columns = entry.patternWidth > 0 ? entry.width / entry.patternWidth : 1;
+      const int rows = entry.patternHeight > 0 ? entry.height / entry.patternHeight : 1;
       EXPECT_EQ(item.PatternCount(), columns * rows);
     }
   }

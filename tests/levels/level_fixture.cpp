@@ -43,21 +43,21 @@ bool ScratchHome::TempFileExists(const std::string& name) const { return fs::exi
 
 void LoadTestPictures(TForm1& form) {
   int listIndex = 0;
-  for (const PictureSpec& spec : form.config.pictures) {
-    game::TPictureCollectionItem& item = form.DXImageList1.Find(spec.name);
-    const int pw = spec.patternWidth > 0 ? spec.patternWidth : spec.width;
-    const int ph = spec.patternHeight > 0 ? spec.patternHeight : spec.height;
-    const int columns = spec.width / pw;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.width) * spec.height * 4);
-    for (int y = 0; y < spec.height; ++y) {
-      for (int x = 0; x < spec.width; ++x) {
-        std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * spec.width + x) * 4];
+  for (const PictureEntry& entry : form.config.pictures) {
+    game::TPictureCollectionItem& item = form.DXImageList1.Find(entry.name);
+    const int pw = entry.patternWidth > 0 ? entry.patternWidth : entry.width;
+    const int ph = entry.patternHeight > 0 ? entry.patternHeight : entry.height;
+    const int columns = entry.width / pw;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(entry.width) * entry.height * 4);
+    for (int y = 0; y < entry.height; ++y) {
+      for (int x = 0; x < entry.width; ++x) {
+        std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * entry.width + x) * 4];
         const int pattern = (y / ph) * columns + x / pw;
-        const bool key = spec.transparent && ((x / 3 + y / 3) % 4 == 0);
+        const bool key = entry.transparent && ((x / 3 + y / 3) % 4 == 0);
         if (key) {
-          p[0] = spec.transparentColor.r;
-          p[1] = spec.transparentColor.g;
-          p[2] = spec.transparentColor.b;
+          p[0] = entry.transparentColor.r;
+          p[1] = entry.transparentColor.g;
+          p[2] = entry.transparentColor.b;
         } else {
           p[0] = static_cast<std::uint8_t>(40 + 23 * listIndex);
           p[1] = static_cast<std::uint8_t>(50 + (29 * pattern) % 150);
@@ -66,7 +66,7 @@ void LoadTestPictures(TForm1& form) {
         p[3] = 255;
       }
     }
-    item.LoadFromRgba(spec.width, spec.height, rgba);
+    item.LoadFromRgba(entry.width, entry.height, rgba);
     ++listIndex;
   }
 }

@@ -70,15 +70,15 @@ FormOptions Headless(game::Clock& clock) {
 // Plain grey pictures of the sizes the level's table gives; no pixel is one
 // of the display's colours.
 void LoadPlainPictures(TForm1& form) {
-  for (const PictureSpec& spec : form.config.pictures) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.width) * spec.height * 4);
+  for (const PictureEntry& entry : form.config.pictures) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(entry.width) * entry.height * 4);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
       rgba[i] = 60;
       rgba[i + 1] = 70;
       rgba[i + 2] = 80;
       rgba[i + 3] = 255;
     }
-    form.DXImageList1.Find(spec.name).LoadFromRgba(spec.width, spec.height, rgba);
+    form.DXImageList1.Find(entry.name).LoadFromRgba(entry.width, entry.height, rgba);
   }
 }
 }  // namespace
@@ -110,8 +110,8 @@ void Level::DrawDisplayOnly() {
 }
 
 bool Level::PicturesReleased() const {
-  for (const PictureSpec& spec : form.config.pictures)
-    if (const_cast<TForm1&>(form).DXImageList1.Find(spec.name).PictureWidth() > 0) return false;
+  for (const PictureEntry& entry : form.config.pictures)
+    if (const_cast<TForm1&>(form).DXImageList1.Find(entry.name).PictureWidth() > 0) return false;
   return true;
 }
 
