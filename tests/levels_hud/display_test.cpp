@@ -95,17 +95,33 @@ TEST(FireHint, AbsentWhereTheLevelDoesNotShoot) {
   }
 }
 
+// Where each level puts its texts, written out here rather than read from the
+// level's table, so a wrong place in the table shows.
+struct TextPlaces {
+  int fpsX, fpsY;
+  int clockX;  // label at y 435, value at y 450
+  bool fireHint;
+};
+TextPlaces PlacesOf(int level) {
+  switch (level) {
+    case 1: return {600, 435, 550, false};
+    case 2: return {600, 435, 550, false};
+    default: return {600, 460, 420, true};
+  }
+}
+
 std::vector<TextLook> ExpectedTexts(const LevelConfig& c, const RaceState& s, bool withFps, int fps) {
   const game::TColor y = game::clYellow;
+  const TextPlaces at = PlacesOf(c.number);
   std::vector<TextLook> texts = {
-      {c.hud.lifeLabel.x, c.hud.lifeLabel.y, kLifeLabel, 8, false, y},
-      {c.hud.clockLabel.x, c.hud.clockLabel.y, kClockLabel, 8, false, y},
-      {c.hud.distanceLabel.x, c.hud.distanceLabel.y, kDistanceLabel, 8, false, y},
-      {c.hud.distanceValue.x, c.hud.distanceValue.y, DistanceText(s.DistanceLeft), 9, true, y},
-      {c.hud.clockValue.x, c.hud.clockValue.y, ClockText(s.ClockMinutes, s.ClockSeconds, s.ClockTicks), 9, true, y},
+      {10, 435, kLifeLabel, 8, false, y},
+      {at.clockX, 435, kClockLabel, 8, false, y},
+      {230, 435, kDistanceLabel, 8, false, y},
+      {230, 450, DistanceText(s.DistanceLeft), 9, true, y},
+      {at.clockX, 450, ClockText(s.ClockMinutes, s.ClockSeconds, s.ClockTicks), 9, true, y},
   };
-  if (withFps) texts.push_back({c.hud.fps.x, c.hud.fps.y, std::to_string(fps), 8, false, y});
-  if (c.hud.fireHint) texts.push_back({522, 443, kFireHintText, 9, true, game::clWhite, 456, game::clRed});  // box and lines drawn over it
+  if (withFps) texts.push_back({at.fpsX, at.fpsY, std::to_string(fps), 8, false, y});
+  if (at.fireHint) texts.push_back({522, 443, kFireHintText, 9, true, game::clWhite, 456, game::clRed});  // box and lines drawn over it
   return texts;
 }
 
@@ -177,6 +193,53 @@ TEST(TextsOfTheDisplay, NumbersWithoutLeadingZeros) {
   EXPECT_EQ(DistanceText(1), "1 m");
   EXPECT_EQ(DistanceText(0), "0 m");
   EXPECT_EQ(DistanceText(-7), "0 m");
+}
+
+}  // namespace
+}  // namespace trassa::levels::hudtest
+
+namespace trassa::levels::hudtest {
+namespace {
+
+// The big texts of the race, each compared pixel for pixel with the same text
+// drawn alone at the place it belongs: the banner the shooting level shows
+// after the finish, and the game-over texts on the frame that stays.
+TEST(FrameTexts, FinishBannerAndGameOverInTheirPlaces) {
+  const std::string comic = "Comic Sans MS";
+  for (const LevelCase& level : kLevels) {
+    SCOPED_TRACE(level.name);
+    {
+      Level run(level.config());
+      run.state().Finished = true;
+      run.Frame();
+      const auto shot = Snapshot(run.form.DXDraw);
+      if (level.config().number == 3) {
+        EXPECT_TRUE(ShowsText(run.form, shot, {150, 5, "Финиш", 70, false, game::clYellow, 480, game::clBlack, comic}));
+      } else {
+        EXPECT_EQ(CountColour(shot, {0, 0, 640, 430}, game::clYellow), 0);
+      }
+    }
+    {
+      Level run(level.config());
+      run.state().Lives = 0;  // the next crash ends the race in every level
+      TForm1& f = run.form;
+      f.car->X = 110;
+      if (f.most != nullptr) {
+        f.car->Y = 305;
+        f.most->X = 90;
+        f.most->Y = 373;
+        f.moto->Y = 300;  // far above the bridge: into the pit
+      } else {
+        f.car->Y = f.moto->Y;
+      }
+      run.Step();
+      ASSERT_FALSE(f.DXTimer.Enabled());
+      const auto shot = Snapshot(f.DXDraw);
+      // The second text starts where the first one's descenders may reach.
+      EXPECT_TRUE(ShowsText(f, shot, {200, 150, "Конец игры", 40, false, game::clYellow, 210, game::clBlack, comic}));
+      EXPECT_TRUE(ShowsText(f, shot, {250, 210, "нажмите ESC", 20, false, game::clWhite, 480, game::clBlack, comic}));
+    }
+  }
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ std::uint16_t PixelOf(const std::vector<std::uint16_t>& snapshot, int x, int y) 
 
 namespace {
 void Apply(game::TCanvas& canvas, const TextLook& look) {
+  canvas.Font.Name = look.font;
   canvas.Font.Size = look.size;
   canvas.Font.Style = look.bold ? game::TFontStyles{game::fsBold} : game::TFontStyles{0};
   canvas.Font.Color = look.color;

@@ -91,6 +91,8 @@ struct TextLook {
   // Pixels of the snapshot in this colour are not compared (a later item
   // drawn over the text); black means none.
   game::TColor overdrawn = game::clBlack;
+  // The canvas's default face unless the text names its own.
+  std::string font = "MS Sans Serif";
 };
 std::vector<std::uint16_t> Snapshot(const game::TDXDraw& display);
 // The box of the text, in pixels.
