@@ -22,8 +22,8 @@ second_name="Анна Lee"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() {
-  echo "FAILED: $*"
-  [ -n "${work:-}" ] && { keep_work=1; echo "kept for a look: $work"; }
+  echo "FAILED: $*" >&2
+  [ -n "${work:-}" ] && { keep_work=1; echo "kept for a look: $work" >&2; }
   exit 1
 }
 note() { echo "[$(date +%T)] $*"; }
@@ -35,6 +35,11 @@ for f in game level_1.dat level_2.dat level_3.dat ressc.dat resna.dat; do
   [ -e "$game_src/$f" ] || skip "the game folder $game_src has no $f (a link of the program chain is not built)"
 done
 [ -x "$records_dump" ] || skip "no records_dump at $records_dump"
+
+# The whole run ends well inside ctest's timeout, so that it is this script,
+# not a kill from outside, that ends what it started.
+budget_end=$((SECONDS + 330))
+within_budget() { [ $SECONDS -lt $budget_end ] || fail "over the run's time budget of 330 s${1:+ ($1)}"; }
 
 work=$(mktemp -d /tmp/trassa-e2e-XXXXXX)
 keep_work=${TRASSA_E2E_KEEP:-0}
@@ -95,6 +100,7 @@ shot() { import -window root "$work/$1.png" 2>/dev/null; }
 window_of() {
   local pid=$1 seconds=$2 end=$((SECONDS + $2)) w
   while [ $SECONDS -lt $end ]; do
+    within_budget "waiting for a window"
     w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
@@ -107,6 +113,7 @@ window_of() {
 process_of() {
   local program=$1 end=$((SECONDS + $2)) p exe
   while [ $SECONDS -lt $end ]; do
+    within_budget "waiting for $program"
     for p in /proc/[0-9]*; do
       exe=$(readlink "$p/exe" 2>/dev/null) || continue
       [ "$exe" = "$program" ] && { echo "${p#/proc/}"; return 0; }
@@ -161,12 +168,13 @@ race() {
     xdotool keyup Right
     xdotool type --delay 120 jum
     xdotool keydown Right
-    deadline=$((SECONDS + 120))
+    deadline=$((SECONDS + 90))
     retyped=$((SECONDS + 45))
     while kill -0 "$pid" 2>/dev/null; do
+      within_budget "$tag: level_$n"
       if [ $SECONDS -ge $deadline ]; then
         shot "${tag}_level_${n}_stuck"
-        fail "$tag: level_$n did not hand over within 120 s (see ${tag}_level_${n}_stuck.png)"
+        fail "$tag: level_$n did not hand over within 90 s (see ${tag}_level_${n}_stuck.png)"
       fi
       # level_3 shoots its barriers down.
       [ $n = 3 ] && xdotool key space
