@@ -1,5 +1,6 @@
 // The launcher program: finishes an interrupted records update beside it,
 // then opens its window and runs until the window closes or a race starts.
+// Without a display the error box says so and the program ends with 1.
 #include "launcher/main_form.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
@@ -8,12 +9,14 @@
 
 int main() {
   trassa::ui::App().Initialize();
+  bool shown = false;
   // Before anything reads the records pair.
   trassa::sys::RunHandler([] { trassa::shared::RecoverRecordsPair(trassa::sys::CurrentDir()); });
   {
     trassa::launcher::TForm1 form1;
-    trassa::ui::App().Run(form1);
+    shown = trassa::ui::App().Run(form1);
   }
   trassa::ui::App().Shutdown();
-  return 0;
+  // A window that could not be opened (no display) has gone to the error box.
+  return shown ? 0 : 1;
 }

@@ -48,6 +48,26 @@ Key KeyOf(SDL_Keycode k) {
   }
 }
 
+bool ShowsNothing(const char* driver) {
+  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// Whether SDL's driver hint (or its environment variable) names `driver`
+// among its comma-separated choices.
+bool AskedFor(const char* driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!hint || !driver) return false;
+  const std::string choices(hint);
+  const std::size_t length = std::strlen(driver);
+  for (std::size_t start = 0; start <= choices.size();) {
+    std::size_t end = choices.find(',', start);
+    if (end == std::string::npos) end = choices.size();
+    if (end - start == length && SDL_strncasecmp(choices.c_str() + start, driver, length) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool OnX11() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::strcmp(driver, "x11") == 0;
@@ -61,14 +81,22 @@ Application& App() {
 }
 
 void Application::Initialize() {
-  if (initialized_) return;
+  if (initialized_ || videoFailed_) return;
   // A click that activates the window also presses what lies under it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    SDL_Log("video start failed: %s", SDL_GetError());
+    videoFailure_ = SDL_GetError();
+    videoFailed_ = true;
     return;
   }
+  if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !AskedFor(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoFailure_ = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+    videoFailed_ = true;
+    return;
+  }
+  videoFailure_.clear();
   initialized_ = true;
   // On X11 the window's picture goes up through the server's own shared
   // images; SDL would otherwise start a GL renderer for a window this small.
@@ -76,7 +104,8 @@ void Application::Initialize() {
 }
 
 void Application::Shutdown() {
-  if (!initialized_) return;
+  // Also after a failed start: fonts may have been opened without video.
+  videoFailed_ = false;
   fonts::CloseAllFonts();
   SDL_Quit();
   initialized_ = false;
@@ -234,12 +263,12 @@ void Application::HandleEvent(const void* sdlEvent) {
   }
 }
 
-void Application::Run(Form& mainForm) {
+bool Application::Run(Form& mainForm) {
   Initialize();
   mainForm_ = &mainForm;
   // Without a window (no display) the failure goes to the error box and
   // the program ends.
-  if (!terminated_ && !sys::RunHandler([&] { mainForm.ShowWindow(); })) return;
+  if (!terminated_ && !sys::RunHandler([&] { mainForm.ShowWindow(); })) return false;
   while (!terminated_ && !mainForm.Closed()) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, std::max(1, MillisecondsToNextTimer()))) {
@@ -250,6 +279,7 @@ void Application::Run(Form& mainForm) {
     RunDueTimers();
   }
   mainForm.Close();
+  return true;
 }
 
 }  // namespace trassa::ui

@@ -4,6 +4,7 @@
 // minimise).  There is one, reached through App().
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace trassa::ui {
@@ -16,16 +17,23 @@ class Application {
   // Milliseconds on a monotonic clock.  Tests install a clock of their own.
   using Clock = std::function<std::uint64_t()>;
 
-  // Starts the video system (idempotent).  Every form needs it.
+  // Starts the video system (idempotent; a failed start stays failed).  Every form needs it.  SDL's drivers that put nothing
+  // on a screen (offscreen, dummy) count only when asked for by name, as the
+  // tests do: without a display SDL falls back on them, and the window would
+  // be one nobody can see.
   void Initialize();
+  bool VideoReady() const { return initialized_; }
+  // Why the last start failed, for the error box.
+  const std::string& VideoFailure() const { return videoFailure_; }
   // Closes the fonts and the video system; the last call of the program.
   void Shutdown();
   void SetClock(Clock clock);
   std::uint64_t Now() const;
 
   // Shows `mainForm` and runs the loop until the form closes or Terminate
-  // was called.  Returns after the window is gone.
-  void Run(Form& mainForm);
+  // was called.  Returns after the window is gone: true, or false when the
+  // window could not be shown (the error box has said why).
+  bool Run(Form& mainForm);
   // Asks the loop to end once the running handler has returned.
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
@@ -51,6 +59,8 @@ class Application {
   int MillisecondsToNextTimer() const;
 
   bool initialized_ = false;
+  std::string videoFailure_;
+  bool videoFailed_ = false;
   bool terminated_ = false;
   Clock clock_;
   Form* mainForm_ = nullptr;

@@ -124,6 +124,7 @@ void Form::ApplyGeometry() {
 
 void Form::ShowWindow() {
   App().Initialize();
+  if (!App().VideoReady()) throw sys::RunError("Cannot open the window: " + App().VideoFailure());
   if (!window_) {
     window_ = std::make_unique<Window>();
     window_->form = this;
