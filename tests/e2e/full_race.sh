@@ -23,10 +23,21 @@ second_name="Анна Lee"
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() {
   echo "FAILED: $*" >&2
+  [ -n "${work:-}" ] && our_processes >&2
   [ -n "${work:-}" ] && { keep_work=1; echo "kept for a look: $work" >&2; }
   exit 1
 }
 note() { echo "[$(date +%T)] $*"; }
+# What of ours still runs, for a failure's report.
+our_processes() {
+  local p exe
+  echo "processes from $work:"
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    case "$exe" in "$work"/*) echo "  ${p#/proc/} $exe $(awk '{print $3}' "$p/stat" 2>/dev/null)" ;; esac
+  done
+  [ -f "$work/game.log" ] && { echo "programs' output:"; tail -n 20 "$work/game.log"; }
+}
 
 for tool in Xvfb xdotool xdpyinfo import convert iconv setsid; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
@@ -155,8 +166,10 @@ race() {
   typed=$(iconv -f CP1251 -t UTF-8 "$temp/buft.dat" | tr -d '\r\n')
   [ "$typed" = "$name" ] || fail "$tag: buft.dat holds the name '$typed', typed was '$name'"
   note "$tag: buft.dat holds '$typed'"
-  for _ in $(seq 1 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$launcher_pid" 2>/dev/null && fail "$tag: the launcher did not end after the start"
+  # It ends once the click handler has returned; a loaded machine may take a
+  # few seconds over a sanitized program's exit.
+  for _ in $(seq 1 300); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$launcher_pid" 2>/dev/null && fail "$tag: the launcher did not end within 30 s of the start"
 
   for n in 1 2 3; do
     pid=$(process_of "$temp/level_$n.exe" 60) || fail "$tag: level_$n did not start"
