@@ -293,3 +293,51 @@ TEST_F(ObstacleTest, GameOverTextsStayOnTheLastFrame) {
 
 }  // namespace
 }  // namespace trassa::levels
+
+namespace trassa::levels {
+namespace {
+
+// Every new place an obstacle or bridge is given is drawn from its whole
+// band: over many draws both ends come up, and nothing outside them.
+TEST_F(ObstacleTest, NewPlacesCoverTheirWholeBand) {
+  enum class Way { LeavesOnTheLeft, Crash };
+  struct Case {
+    const char* label;
+    const LevelConfig* config;
+    Way way;
+    SpriteKind drawn;  // the sprite whose Y is drawn anew
+    double yMin, yMax;
+  };
+  const Case cases[] = {
+      {"car gone", &Level1Config(), Way::LeavesOnTheLeft, SpriteKind::Car, 265, 384},
+      {"car crash", &Level1Config(), Way::Crash, SpriteKind::Car, 265, 384},
+      {"pit gone", &Level2Config(), Way::LeavesOnTheLeft, SpriteKind::Most, 305, 373},
+      {"pit crash", &Level2Config(), Way::Crash, SpriteKind::Most, 305, 373},
+      {"barrier gone", &Level3Config(), Way::LeavesOnTheLeft, SpriteKind::Car, 277, 358},
+      {"barrier crash", &Level3Config(), Way::Crash, SpriteKind::Car, 277, 358},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    LevelRun run(*c.config);
+    TForm1& f = run.form;
+    double low = 1e9, high = -1e9;
+    for (int i = 0; i < 1500; ++i) {
+      if (c.way == Way::LeavesOnTheLeft) {
+        f.state.FrameCounter = 1;  // no step of its own: only the place test
+        f.car->X = -200;
+        f.car->DoMove(1);
+      } else {
+        PlaceForCrash(run);
+        f.moto->DoCollision(*f.car);
+      }
+      const double y = f.SpriteOf(c.drawn)->Y;
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+    EXPECT_EQ(low, c.yMin);
+    EXPECT_EQ(high, c.yMax);
+  }
+}
+
+}  // namespace
+}  // namespace trassa::levels
