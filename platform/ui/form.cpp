@@ -232,6 +232,24 @@ void Form::UpdateHover() {
   if (pointerInside_) {
     target = ControlAt(pointerX_, pointerY_);
   }
+  if (capture_) {
+    // While a control holds the capture only it hears of the pointer: it
+    // leaves when the pointer goes elsewhere and enters when it comes back.
+    // Other controls crossed on the way hear nothing (a held press on one
+    // button lights up no other); the release brings them up to date.
+    if (target == capture_ && hover_ != capture_) {
+      Control* old = hover_;
+      hover_ = capture_;
+      if (old) Deliver([old] { old->MouseLeave(); });
+      if (hover_ == target) Deliver([target] { target->MouseEnter(); });
+    } else if (target != capture_ && hover_ == capture_) {
+      hover_ = nullptr;
+      Control* old = capture_;
+      Deliver([old] { old->MouseLeave(); });
+    }
+    SetCursorShape(capture_ ? capture_->GetCursor() : Cursor::Default);
+    return;
+  }
   // A leave or enter handler may show or hide controls; settle a few rounds.
   for (int round = 0; round < 4 && target != hover_; ++round) {
     Control* old = hover_;

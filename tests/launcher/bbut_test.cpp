@@ -141,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"NoDownPictureShowsHover", "id", true, true, false, true, true, true, true, 0, 0, kEn},
         MachineCase{"NoDownNoHoverShowsUp", "id", true, false, false, true, false, true, true, 0, 0, kUp},
         MachineCase{"RightButtonDoesNotPress", "irR", true, true, true, true, true, false, false, 0, 0, kEn},
-        MachineCase{"PressElsewhereThenEnter", "odi", true, true, true, true, true, false, false, 0, 0, kEn}),
+        // The form holds the capture of that press: the button hears of the
+        // pointer only after the release.
+        MachineCase{"PressElsewhereThenEnter", "odi", true, true, true, false, false, false, false, 0, 0, kUp}),
     [](const ::testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonTest, PressElsewhereAndReleaseOverTheButtonIsNoClick) {

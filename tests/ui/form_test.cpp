@@ -77,7 +77,7 @@ TEST_F(FormTest, PicturesBlendByAlphaAndStretchToTheNearestPixel) {
   EXPECT_EQ(row, (std::vector<Color>{{255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {0, 0, 255}, {0, 0, 255}}));
 }
 
-TEST_F(FormTest, EnterAndLeaveFollowThePointerAlsoWhileTheCaptureIsHeld) {
+TEST_F(FormTest, WhileTheCaptureIsHeldOnlyItsControlHearsThePointerLeaveAndReturn) {
   Image a(&form), b(&form);
   a.SetBounds(0, 0, 50, 50);
   b.SetBounds(100, 0, 50, 50);
@@ -92,12 +92,21 @@ TEST_F(FormTest, EnterAndLeaveFollowThePointerAlsoWhileTheCaptureIsHeld) {
   a.OnClick = [&] { log.push_back("click a"); };
   form.InjectMouseMove(10, 10);
   form.InjectMouseDown(MouseButton::Left, 10, 10);
-  form.InjectMouseMove(110, 10);  // captured by a: a gets the move
+  // Captured by a: a gets the moves and hears the pointer leave and come
+  // back; b, crossed on the way, hears nothing until the release.
+  form.InjectMouseMove(110, 10);
+  form.InjectMouseMove(20, 10);
+  form.InjectMouseMove(110, 10);
   form.InjectMouseMove(250, 10);  // outside the window, still captured
-  form.InjectMouseUp(MouseButton::Left, 250, 10);
-  EXPECT_EQ(log, (std::vector<std::string>{"enter a", "move a 10,10", "leave a", "enter b", "move a 110,10",
-                                           "leave b", "move a 250,10", "up a 250"}));
+  form.InjectMouseMove(110, 10);
+  form.InjectMouseUp(MouseButton::Left, 110, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter a", "move a 10,10", "leave a", "move a 110,10", "enter a",
+                                           "move a 20,10", "leave a", "move a 110,10", "move a 250,10",
+                                           "move a 110,10", "up a 110", "enter b"}));
   EXPECT_EQ(form.CaptureControl(), nullptr);
+  EXPECT_EQ(form.HoverControl(), &b);
+  form.InjectMouseMove(250, 10);
+  form.InjectMouseExit();
   log.clear();
   form.InjectMouseMove(10, 10);
   form.InjectMouseDown(MouseButton::Left, 10, 10);
