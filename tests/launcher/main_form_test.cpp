@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/system/error_box.h"
@@ -54,6 +55,91 @@ class FormTest : public ::testing::Test {
   fs::path root;
   std::uint64_t now = 1000;
 };
+
+TEST_F(FormTest, WindowSettingsAndFixedControls) {
+  TForm1 form;
+  const ui::Font windowFont{"MS Sans Serif", 11, false, false, false, ui::kClWindowText};
+  EXPECT_EQ(form.Width(), 562);
+  EXPECT_EQ(form.Height(), 452);
+  EXPECT_EQ(form.Caption(), "te");
+  EXPECT_EQ(form.GetColor(), ui::kClActiveBorder);
+  EXPECT_EQ(form.GetFont(), windowFont);
+  EXPECT_EQ(form.Image1.BoundsRect(), (ui::Rect{0, 0, 562, 452}));
+  EXPECT_EQ(form.Image1.GetPicture().Format(), ui::PictureFormat::Png);
+  EXPECT_EQ(form.Image9.BoundsRect(), (ui::Rect{0, 0, 502, 29}));
+  EXPECT_TRUE(form.Image9.GetPicture().Empty());
+  const std::pair<ui::Panel*, ui::Color> panels[] = {
+      {&form.Panel1, ui::kClBlue}, {&form.Panel2, ui::kClBlack}, {&form.Panel3, ui::kClBlue}, {&form.Panel4, ui::kClBtnFace}};
+  for (const auto& [panel, color] : panels) {
+    EXPECT_FALSE(panel->Visible());
+    EXPECT_EQ(panel->GetColor(), color);
+  }
+  EXPECT_EQ(form.Timer1.Interval(), 35);
+  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_EQ(form.Timer2.Interval(), 1);
+  EXPECT_FALSE(form.Timer2.Enabled());
+}
+
+struct ButtonSettings {
+  TBBut TForm1::*button;
+  const char* name;
+  ui::Rect bounds;
+  ui::PictureFormat format;
+  int pictureWidth, pictureHeight;
+  bool transparent;  // TranspPict and Transparent
+  int unMouse;
+  bool useFontDown;
+};
+
+TEST_F(FormTest, EveryButtonHasItsPlacePicturesAndSettings) {
+  const ButtonSettings table[] = {
+      {&TForm1::BBut3, "BBut3", {505, 9, 519, 24}, ui::PictureFormat::Jpeg, 14, 15, false, 1, true},
+      {&TForm1::BBut2, "BBut2", {524, 9, 538, 24}, ui::PictureFormat::Jpeg, 14, 15, false, 1, true},
+      {&TForm1::BBut1, "BBut1", {542, 9, 556, 24}, ui::PictureFormat::Jpeg, 14, 15, false, 1, true},
+      {&TForm1::BBut4, "BBut4", {192, 88, 377, 129}, ui::PictureFormat::Png, 180, 40, true, 0, true},
+      {&TForm1::BBut5, "BBut5", {192, 144, 377, 185}, ui::PictureFormat::Png, 180, 40, true, 0, false},
+      {&TForm1::BBut6, "BBut6", {192, 200, 377, 241}, ui::PictureFormat::Png, 180, 40, true, 0, false},
+      {&TForm1::BBut7, "BBut7", {192, 256, 377, 297}, ui::PictureFormat::Png, 180, 40, true, 0, false},
+      {&TForm1::BBut8, "BBut8", {192, 312, 377, 353}, ui::PictureFormat::Png, 180, 40, true, 0, false},
+  };
+  TForm1 form;
+  const ui::Font windowFont{"MS Sans Serif", 11, false, false, false, ui::kClWindowText};
+  for (const ButtonSettings& c : table) {
+    SCOPED_TRACE(c.name);
+    const TBBut& b = form.*c.button;
+    EXPECT_EQ(b.Parent(), &form);
+    EXPECT_EQ(b.BoundsRect(), c.bounds);
+    for (const ui::Picture* p : {&b.PictUp(), &b.PictEn(), &b.PictDown()}) {
+      EXPECT_EQ(p->Format(), c.format);
+      EXPECT_EQ(p->Width(), c.pictureWidth);
+      EXPECT_EQ(p->Height(), c.pictureHeight);
+    }
+    // Three different looks.
+    EXPECT_NE(b.PictUp().Pixels()->rgba, b.PictEn().Pixels()->rgba);
+    EXPECT_NE(b.PictUp().Pixels()->rgba, b.PictDown().Pixels()->rgba);
+    EXPECT_EQ(b.TranspPict(), c.transparent);
+    EXPECT_EQ(b.Transparent(), c.transparent);
+    EXPECT_EQ(b.UnMouse(), c.unMouse);
+    EXPECT_EQ(b.UseFontDown(), c.useFontDown);
+    EXPECT_EQ(b.GetCursor(), ui::Cursor::Hand);
+    EXPECT_EQ(b.Shape(), ui::BevelShape::Spacer);
+    EXPECT_EQ(b.Style(), ui::BevelStyle::Raised);
+    EXPECT_EQ(b.Corner(), 0);
+    EXPECT_TRUE(b.ParentFont());
+    EXPECT_TRUE(b.ParentColor());
+    EXPECT_EQ(b.Font(), windowFont);
+    EXPECT_EQ(b.FontDown(), windowFont);
+    EXPECT_EQ(b.Color(), ui::kClBtnFace);
+    EXPECT_TRUE(b.Caption().empty());
+  }
+  // Only BBut2 has no click handler.
+  EXPECT_FALSE(form.BBut2.OnClick);
+  for (const ButtonSettings& c : table) {
+    if (c.button != &TForm1::BBut2) {
+      EXPECT_TRUE((form.*c.button).OnClick) << c.name;
+    }
+  }
+}
 
 TEST_F(FormTest, StartUpRemovesEveryLeftoverOfARace) {
   std::vector<std::string> all(TForm1::kTempFileNames.begin(), TForm1::kTempFileNames.end());
