@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct StartCase {
   const char* label;
   const char* typedUtf8;
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.label; }
 
 class StartRace : public NameCardTest, public ::testing::WithParamInterface<StartCase> {};
 

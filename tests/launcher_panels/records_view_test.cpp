@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ struct TableCase {
   std::vector<std::string> nameColumn;
   std::vector<std::string> timeColumn;
 };
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.label; }
 
 class RecordsTable : public RecordsViewTest, public ::testing::WithParamInterface<TableCase> {};
 
