@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/fonts/fonts.h"
@@ -92,7 +93,9 @@ void Application::Initialize() {
   }
   if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !AskedFor(driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoFailure_ = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+    videoFailure_ = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+                        ? "no display could be reached (see DISPLAY and WAYLAND_DISPLAY)"
+                        : "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
     videoFailed_ = true;
     return;
   }
