@@ -28,6 +28,15 @@ fail() {
   exit 1
 }
 note() { echo "[$(date +%T)] $*"; }
+# Whether a process runs.  A program that ended stays a zombie until it is
+# reaped, and a launcher or level whose parent ended first is reaped by
+# whatever adopts it, which may take its time: a zombie has ended.
+running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
 # What of ours still runs, for a failure's report.
 our_processes() {
   local p exe
@@ -114,7 +123,7 @@ window_of() {
     within_budget "waiting for a window"
     w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
     [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
+    running "$pid" || return 1
     sleep 0.2
   done
   return 1
@@ -127,7 +136,7 @@ process_of() {
     within_budget "waiting for $program"
     for p in /proc/[0-9]*; do
       exe=$(readlink "$p/exe" 2>/dev/null) || continue
-      [ "$exe" = "$program" ] && { echo "${p#/proc/}"; return 0; }
+      [ "$exe" = "$program" ] && running "${p#/proc/}" && { echo "${p#/proc/}"; return 0; }
     done
     sleep 0.2
   done
@@ -168,8 +177,8 @@ race() {
   note "$tag: buft.dat holds '$typed'"
   # It ends once the click handler has returned; a loaded machine may take a
   # few seconds over a sanitized program's exit.
-  for _ in $(seq 1 300); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$launcher_pid" 2>/dev/null && fail "$tag: the launcher did not end within 30 s of the start"
+  for _ in $(seq 1 300); do running "$launcher_pid" || break; sleep 0.1; done
+  running "$launcher_pid" && fail "$tag: the launcher did not end within 30 s of the start"
 
   for n in 1 2 3; do
     pid=$(process_of "$temp/level_$n.exe" 60) || fail "$tag: level_$n did not start"
@@ -183,7 +192,7 @@ race() {
     xdotool keydown Right
     deadline=$((SECONDS + 90))
     retyped=$((SECONDS + 45))
-    while kill -0 "$pid" 2>/dev/null; do
+    while running "$pid"; do
       within_budget "$tag: level_$n"
       if [ $SECONDS -ge $deadline ]; then
         shot "${tag}_level_${n}_stuck"
