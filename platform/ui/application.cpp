@@ -223,10 +223,7 @@ void Application::HandleEvent(const void* sdlEvent) {
         // While the window follows the pointer, events queued before a move
         // carry places relative to the old position; the pointer's place on
         // the screen against the form's own idea of its place is exact.
-        int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        x = gx - form->Left();
-        y = gy - form->Top();
+        form->PointerPlace(x, y);
       }
       form->InjectMouseMove(x, y, ModifiersNow());
       break;
@@ -245,12 +242,7 @@ void Application::HandleEvent(const void* sdlEvent) {
       MouseButton b;
       if (!button(e.button.button, b)) break;
       int x = e.button.x, y = e.button.y;
-      if (OnX11()) {
-        int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        x = gx - form->Left();
-        y = gy - form->Top();
-      }
+      if (OnX11()) form->PointerPlace(x, y);
       if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) == 0)
         SDL_CaptureMouse(SDL_FALSE);
       form->InjectMouseUp(b, x, y, ModifiersNow());

@@ -122,6 +122,31 @@ void Form::ApplyGeometry() {
   if (cw != w || ch != h) SDL_SetWindowSize(window_->window, w, h);
 }
 
+bool Form::PointerPlace(int& x, int& y) const {
+#ifdef TRASSA_UI_X11
+  // SDL's global pointer state is a cache that input from XTEST and some
+  // devices does not refresh, so a return over the pressed button went
+  // unseen; the server's own answer costs one round trip per event.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window_ && window_->window && SDL_GetWindowWMInfo(window_->window, &info) &&
+      info.subsystem == SDL_SYSWM_X11) {
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &winX, &winY,
+                      &mask)) {
+      x = rootX - Left();
+      y = rootY - Top();
+      return true;
+    }
+  }
+#endif
+  (void)x;
+  (void)y;
+  return false;
+}
+
 void Form::ShowWindow() {
   App().Initialize();
   if (!App().VideoReady()) throw sys::RunError("Cannot open the window: " + App().VideoFailure());

@@ -40,6 +40,10 @@ class Form : public Control {
   void SetBounds(int left, int top, int width, int height) override;
   // Puts a changed place or size on the real window now.
   void ApplyGeometry();
+  // X11: the pointer's place in client coordinates, asked of the server now
+  // and measured against the form's own idea of its place (the server may
+  // not have moved the window yet).  False, leaving x and y alone, elsewhere.
+  bool PointerPlace(int& x, int& y) const;
   int FormX() const override { return 0; }
   int FormY() const override { return 0; }
 
