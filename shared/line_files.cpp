@@ -131,8 +131,10 @@ void CreateEmpty(const std::string& path) {
 }
 
 void AppendText(const std::string& path, std::string_view text) {
+  // Atomic, so an append that fails half way leaves the file as it was and a
+  // retried hand-off does not add its lines twice.
   sys::TextFile file(path);
-  file.Append();
+  file.Append(sys::WriteMode::Atomic);
   file.Write(text);
   file.Close();
 }

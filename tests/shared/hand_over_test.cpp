@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/file_faults.h"
 #include "platform/system/run_error.h"
 #include "shared/hand_over.h"
 #include "shared/level_finish.h"
@@ -100,6 +101,36 @@ TEST_F(SharedFiles, Level1WithoutHandOverFileWritesNothing) {
   int ticks = 7;
   EXPECT_EQ(ErrorOf([&] { FinishLevel1(windowsDir, 20, seconds, ticks); }), "File not found");
   EXPECT_FALSE(ReadBytes(tempDir + "/buft.dat").has_value());
+}
+
+// A failed level_1 hand-off leaves the window open, and closing it again
+// retries the append: the first, failed attempt must not have left its lines
+// behind, or the hand-over file would carry the clock twice.
+TEST_F(SharedFiles, Level1HandOffRetriedAfterAFaultCarriesTheClockOnce) {
+  int failedAttempts = 0;
+  for (int step = 1;; ++step) {
+    WriteBytes(tempDir + "/buft.dat", "n\r\n");
+    int seen = 0;
+    bool afterRename = false;
+    sys::SetFaultHook([&](sys::FileStep kind, const std::string&) {
+      if (!sys::IsChangingStep(kind) || ++seen != step) return 0;
+      // Once the new content has been renamed into place the append has
+      // happened; only the folder flush can still fail then.
+      afterRename = kind == sys::FileStep::FlushFolder;
+      return EIO;
+    });
+    int seconds = 4;
+    int ticks = 7;
+    const std::string error = ErrorOf([&] { FinishLevel1(windowsDir, 20, seconds, ticks); });
+    sys::SetFaultHook(nullptr);
+    if (error.empty()) break;  // no step left to fail
+    if (afterRename) continue;
+    ++failedAttempts;
+    EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "n\r\n") << "step " << step;
+    FinishLevel1(windowsDir, 20, seconds, ticks);
+    EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "n\r\n20\r\n10\r\n10") << "step " << step;
+  }
+  EXPECT_GE(failedAttempts, 3);
 }
 
 TEST_F(SharedFiles, Level2RewritesExactlyFourLines) {
