@@ -35,6 +35,28 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
   return c && c->WindowDragArea() ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
+// X11: SDL asks the window manager for no decorations only when one has
+// already made the request's atom known, and otherwise marks the window a
+// dialog of the desktop; a window manager started later then frames the
+// skin with a title bar of its own.  The request is made here in any case.
+void AskForNoDecorations(SDL_Window* window) {
+#ifdef TRASSA_UI_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  if (hints == None) return;
+  // flags (decorations given), functions, decorations (none), input mode, status
+  const long value[5] = {2, 0, 0, 0, 0};
+  XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(value), 5);
+  XFlush(display);
+#else
+  (void)window;
+#endif
+}
+
 // Paints a control and then its children over it, each clipped to itself.
 void PaintTree(Control& c, Canvas& canvas) {
   c.Paint(canvas);
@@ -162,6 +184,7 @@ void Form::ShowWindow() {
     window_->window = SDL_CreateWindow(title.c_str(), Left(), Top(), std::max(1, Width()), std::max(1, Height()),
                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_->window) throw sys::RunError(std::string("Cannot create the window: ") + SDL_GetError());
+    AskForNoDecorations(window_->window);
     window_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     window_->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The launcher's buttons under a real X server (Xvfb, input through xdotool):
+# The launcher's window under a real X server (Xvfb, input through xdotool):
+# it asks for no decorations even with no window manager running yet;
 # a press on ОБ ИГРЕ that leaves the button and is released outside opens
 # nothing; a press that leaves and comes back shows the pressed look again,
 # and its release opens the credits.  Headless tests cannot see this part:
@@ -54,6 +55,7 @@ export XDG_DATA_HOME=$work/xdg ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER
 (cd "$work/game" && exec ./game >"$work/game.log" 2>&1) &
 game_pid=$!
+disown "$game_pid"  # its end at cleanup is no news
 
 window=""
 for _ in $(seq 1 100); do
@@ -65,6 +67,16 @@ done
 [ -n "$window" ] || fail "no launcher window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the window
 sleep 0.5
+
+# The skin is the only title bar, also for a window manager started later:
+# the window asks for no decorations whether or not one runs now.
+if command -v xprop >/dev/null; then
+  hints=$(xprop -id "$window" _MOTIF_WM_HINTS 2>/dev/null)
+  case "$hints" in
+    *"= 0x2, 0x0, 0x0"*) ;;
+    *) fail "the window does not ask for no decorations: $hints" ;;
+  esac
+fi
 
 # Client places: ОБ ИГРЕ is 192, 256, 185 × 41; below the menu lies only the
 # background; the credits panel, when open, covers 118, 63 .. 445, 389.
