@@ -158,22 +158,22 @@ std::string FindFontFile(const std::string& family, bool bold, bool italic) {
   return file;
 }
 
-TTF_Font* OpenFont(const FontSpec& spec) {
+TTF_Font* OpenFont(const FontRequest& request) {
   FontCache& cache = Cache();
-  const int pixels = std::max(1, spec.pixelHeight);
-  auto key = std::make_tuple(Lower(spec.family), pixels, spec.bold, spec.italic, spec.underline);
+  const int pixels = std::max(1, request.pixelHeight);
+  auto key = std::make_tuple(Lower(request.family), pixels, request.bold, request.italic, request.underline);
   if (auto it = cache.open.find(key); it != cache.open.end()) return it->second;
   if (!cache.ttfStarted) {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     cache.ttfStarted = true;
   }
-  const std::string file = FindFontFile(spec.family, spec.bold, spec.italic);
+  const std::string file = FindFontFile(request.family, request.bold, request.italic);
   TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
   if (font == nullptr) throw std::runtime_error("cannot open font " + file + ": " + TTF_GetError());
   int style = TTF_STYLE_NORMAL;
-  if (spec.bold && !FaceIsBold(font)) style |= TTF_STYLE_BOLD;
-  if (spec.italic && !FaceIsItalic(font)) style |= TTF_STYLE_ITALIC;
-  if (spec.underline) style |= TTF_STYLE_UNDERLINE;
+  if (request.bold && !FaceIsBold(font)) style |= TTF_STYLE_BOLD;
+  if (request.italic && !FaceIsItalic(font)) style |= TTF_STYLE_ITALIC;
+  if (request.underline) style |= TTF_STYLE_UNDERLINE;
   TTF_SetFontStyle(font, style);
   TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
   cache.open.emplace(key, font);

@@ -9,14 +9,14 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace trassa::fonts {
 
-struct FontSpec {
+struct FontRequest {
   std::string family;
   int pixelHeight = 11;  // the em size in screen pixels (a font "height" of N pixels)
   bool bold = false;
   bool italic = false;
   bool underline = false;
 
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontRequest&) const = default;
 };
 
 // Sizes in points become pixels at 96 dots per inch, rounded to the nearest.
@@ -29,10 +29,10 @@ int PointsToPixels(int points);
 std::string FindFontFile(const std::string& family, bool bold, bool italic);
 
 // Opens (once, then from a cache kept for the program's life) the font for
-// `spec`.  Initialises SDL_ttf on first use.  Bold or italic is synthesised by
+// `request`.  Initialises SDL_ttf on first use.  Bold or italic is synthesised by
 // SDL_ttf when the matched face has no such style.  Never returns null;
 // throws std::runtime_error when no font can be opened.
-TTF_Font* OpenFont(const FontSpec& spec);
+TTF_Font* OpenFont(const FontRequest& request);
 
 // Closes every cached font (called at exit automatically).
 void CloseAllFonts();

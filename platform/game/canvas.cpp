@@ -10,20 +10,20 @@
 namespace trassa::game {
 
 namespace {
-fonts::FontSpec SpecOf(const TFont& font) {
-  fonts::FontSpec spec;
-  spec.family = font.Name;
-  spec.pixelHeight = fonts::PointsToPixels(font.Size);
-  spec.bold = (font.Style & fsBold) != 0;
-  spec.italic = (font.Style & fsItalic) != 0;
-  spec.underline = (font.Style & fsUnderline) != 0;
-  return spec;
+fonts::FontRequest RequestOf(const TFont& font) {
+  fonts::FontRequest request;
+  request.family = font.Name;
+  request.pixelHeight = fonts::PointsToPixels(font.Size);
+  request.bold = (font.Style & fsBold) != 0;
+  request.italic = (font.Style & fsItalic) != 0;
+  request.underline = (font.Style & fsUnderline) != 0;
+  return request;
 }
 }  // namespace
 
 void TCanvas::TextOut(int x, int y, std::string_view utf8Text) {
   if (surface_ == nullptr) return;
-  const internal::TextMask& mask = texts_->Get(SpecOf(Font), utf8Text);
+  const internal::TextMask& mask = texts_->Get(RequestOf(Font), utf8Text);
   if (Brush.Style == TBrushStyle::bsSolid)
     surface_->FillRect(x, y, mask.width, mask.lineHeight, ToRgb565(Brush.Color));
   const std::uint16_t ink = ToRgb565(Font.Color);
@@ -47,12 +47,12 @@ void TCanvas::TextOut(int x, int y, std::string_view utf8Text) {
 
 int TCanvas::TextWidth(std::string_view utf8Text) {
   if (texts_ == nullptr) return 0;
-  return texts_->Get(SpecOf(Font), utf8Text).width;
+  return texts_->Get(RequestOf(Font), utf8Text).width;
 }
 
 int TCanvas::TextHeight(std::string_view utf8Text) {
   if (texts_ == nullptr) return 0;
-  return texts_->Get(SpecOf(Font), utf8Text).lineHeight;
+  return texts_->Get(RequestOf(Font), utf8Text).lineHeight;
 }
 
 void TCanvas::MoveTo(int x, int y) {

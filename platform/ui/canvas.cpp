@@ -17,7 +17,7 @@ std::uint32_t Pack(Color c) {
 }
 
 TTF_Font* OpenFor(const Font& font) {
-  return fonts::OpenFont(fonts::FontSpec{font.name, font.height, font.bold, font.italic, font.underline});
+  return fonts::OpenFont(fonts::FontRequest{font.name, font.height, font.bold, font.italic, font.underline});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace trassa::game::internal {
 
 namespace {
-std::string KeyOf(const fonts::FontSpec& font, std::string_view utf8) {
+std::string KeyOf(const fonts::FontRequest& font, std::string_view utf8) {
   std::string key = font.family;
   key += '\0';
   key += std::to_string(font.pixelHeight);
@@ -20,9 +20,9 @@ std::string KeyOf(const fonts::FontSpec& font, std::string_view utf8) {
   return key;
 }
 
-TextMask Render(const fonts::FontSpec& spec, const std::string& text) {
+TextMask Render(const fonts::FontRequest& request, const std::string& text) {
   TextMask mask;
-  TTF_Font* font = fonts::OpenFont(spec);
+  TTF_Font* font = fonts::OpenFont(request);
   int width = 0;
   int height = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return mask;
@@ -58,7 +58,7 @@ TextMask Render(const fonts::FontSpec& spec, const std::string& text) {
 }
 }  // namespace
 
-const TextMask& TextCache::Get(const fonts::FontSpec& font, std::string_view utf8) {
+const TextMask& TextCache::Get(const fonts::FontRequest& font, std::string_view utf8) {
   std::string key = KeyOf(font, utf8);
   auto found = masks_.find(key);
   if (found != masks_.end()) return found->second;

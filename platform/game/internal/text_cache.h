@@ -26,7 +26,7 @@ struct TextMask {
 class TextCache {
  public:
   // The mask of `utf8` in `font`; the reference stays valid until the next call.
-  const TextMask& Get(const fonts::FontSpec& font, std::string_view utf8);
+  const TextMask& Get(const fonts::FontRequest& font, std::string_view utf8);
   std::size_t Size() const { return masks_.size(); }
 
   // Past this many texts the cache starts over (a changing text, such as the
