@@ -13,6 +13,8 @@
 # Every wait has a deadline; every process started here, Xvfb and the
 # programs of the chain included, is ended on the way out, also on failure.
 set -uo pipefail
+# shellcheck source=xvfb_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 game_src=${1:?game folder}
 records_dump=${2:?records_dump program}
@@ -63,7 +65,6 @@ within_budget() { [ $SECONDS -lt $budget_end ] || fail "over the run's time budg
 
 work=$(mktemp -d /tmp/trassa-e2e-XXXXXX)
 keep_work=${TRASSA_E2E_KEEP:-0}
-xvfb_pid=""
 chain_group=""
 
 # Every process of ours: the launcher's process group (the levels and the
@@ -78,27 +79,14 @@ cleanup() {
     case "$exe" in "$work"/*) kill -KILL "${p#/proc/}" 2>/dev/null || true ;; esac
   done
   if [ -n "$chain_group" ]; then sleep 0.3; kill -KILL -- "-$chain_group" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
   if [ "$keep_work" = 0 ]; then rm -rf "$work"; fi
 }
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
 # --- a display of our own -------------------------------------------------
-display=""
-for n in $(seq 90 160); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=":$n"; break; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-done
-[ -n "$display" ] || skip "no Xvfb display could be started"
+start_xvfb 90 160 "$work/xvfb.log" || skip "no Xvfb display could be started"
 export DISPLAY=$display
 note "display $DISPLAY"
 

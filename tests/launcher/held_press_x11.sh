@@ -9,6 +9,8 @@
 # Usage: held_press_x11.sh GAME_FOLDER
 # Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
 set -uo pipefail
+# shellcheck source=../e2e/xvfb_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb_display.sh"
 
 game_src=${1:?game folder}
 
@@ -22,29 +24,15 @@ done
 
 work=$(mktemp -d /tmp/trassa-held-XXXXXX)
 keep=0
-xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && { kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  stop_xvfb
   [ "$keep" = 0 ] && rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 161 220); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=":$n"; break; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-done
-[ -n "$display" ] || skip "no Xvfb display could be started"
+start_xvfb 161 220 "$work/xvfb.log" || skip "no Xvfb display could be started"
 export DISPLAY=$display
 
 mkdir -p "$work/game" "$work/xdg"
