@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/byte_files.h"
+
 namespace trassa::shared::testing {
 
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::optional<std::string> ReadBytes(const std::string& path);
-std::set<std::string> FolderNames(const std::string& folder);
+using trassa::testing::FolderNames;
+using trassa::testing::ReadBytes;
+using trassa::testing::WriteBytes;
+
 
 // The lines, each followed by CR LF.
 std::string Lines(const std::vector<std::string>& lines);

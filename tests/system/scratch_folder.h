@@ -8,11 +8,14 @@
 #include <set>
 #include <string>
 
+#include "tests/support/byte_files.h"
+
 namespace trassa::sys::testing {
 
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::optional<std::string> ReadBytes(const std::string& path);
-std::set<std::string> FolderNames(const std::string& folder);
+using trassa::testing::FolderNames;
+using trassa::testing::ReadBytes;
+using trassa::testing::WriteBytes;
+
 unsigned ModeOf(const std::string& path);  // permission bits
 
 class ScratchFolder : public ::testing::Test {
