@@ -311,6 +311,17 @@ void Form::UpdateHover() {
   SetCursorShape(shape ? shape->GetCursor() : Cursor::Default);
 }
 
+Control* Form::EnabledControlAt(int x, int y) {
+  Control* target = ControlAt(x, y);
+  while (target && !target->Enabled()) target = target->Parent();
+  return target;
+}
+
+Control* Form::CaptureAt(int x, int y) {
+  if (!capture_) capture_ = EnabledControlAt(x, y);
+  return capture_;
+}
+
 void Form::InjectMouseMove(int x, int y, ShiftState shift) {
   pointerInside_ = ClientRect().Contains(x, y);
   pointerX_ = x;
@@ -334,12 +345,7 @@ void Form::InjectMouseDown(MouseButton button, int x, int y, ShiftState shift) {
     SDL_RaiseWindow(window_->window);
     SDL_SetWindowInputFocus(window_->window);
   }
-  Control* target = capture_;
-  if (!target) {
-    target = ControlAt(x, y);
-    while (target && !target->Enabled()) target = target->Parent();
-    capture_ = target;
-  }
+  Control* target = CaptureAt(x, y);
   if (target) {
     const int lx = x - target->FormX(), ly = y - target->FormY();
     Deliver([=] { target->MouseDown(button, shift, lx, ly); });
@@ -352,12 +358,7 @@ void Form::InjectDoubleClick(int x, int y, ShiftState shift) {
   pointerX_ = x;
   pointerY_ = y;
   UpdateHover();
-  Control* target = capture_;
-  if (!target) {
-    target = ControlAt(x, y);
-    while (target && !target->Enabled()) target = target->Parent();
-    capture_ = target;
-  }
+  Control* target = CaptureAt(x, y);
   if (target) {
     const int lx = x - target->FormX(), ly = y - target->FormY();
     Deliver([=] { target->DoubleClick(shift, lx, ly); });
@@ -371,10 +372,7 @@ void Form::InjectMouseUp(MouseButton button, int x, int y, ShiftState shift) {
   pointerInside_ = ClientRect().Contains(x, y);
   Control* target = capture_;
   capture_ = nullptr;
-  if (!target) {
-    target = ControlAt(x, y);
-    while (target && !target->Enabled()) target = target->Parent();
-  }
+  if (!target) target = EnabledControlAt(x, y);
   if (target) {
     const int lx = x - target->FormX(), ly = y - target->FormY();
     Deliver([=] { target->MouseUp(button, shift, lx, ly); });

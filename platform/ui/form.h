@@ -96,6 +96,12 @@ class Form : public Control {
   Window* PlatformWindow() const { return window_.get(); }
 
  private:
+  // The topmost control at the point, or its nearest enabled parent: a
+  // disabled control passes the pointer's buttons on to its parent.
+  Control* EnabledControlAt(int x, int y);
+  // The control that holds the capture; with none, the one at the point
+  // takes it.
+  Control* CaptureAt(int x, int y);
   void Deliver(const std::function<void()>& action);
   void SetCursorShape(Cursor c);
 
