@@ -2,6 +2,18 @@
 
 namespace trassa::ui {
 
+void PaintSunkenEdge(Canvas& canvas, int width, int height) {
+  const int w = width, h = height;
+  canvas.HLine(0, w, 0, kClBtnShadow);
+  canvas.VLine(0, 0, h, kClBtnShadow);
+  canvas.HLine(0, w, h - 1, kClBtnHighlight);
+  canvas.VLine(w - 1, 0, h, kClBtnHighlight);
+  canvas.HLine(1, w - 1, 1, Color{64, 64, 64});
+  canvas.VLine(1, 1, h - 1, Color{64, 64, 64});
+  canvas.HLine(1, w - 1, h - 2, kClBtnFace);
+  canvas.VLine(w - 2, 1, h - 1, kClBtnFace);
+}
+
 Bevel::Bevel(Control* parent) : Control(parent) { SetBounds(0, 0, 50, 50); }
 
 void Bevel::SetShape(BevelShape s) {

@@ -5,6 +5,10 @@
 
 namespace trassa::ui {
 
+// The sunken edge of an edit box or a grid, two rings deep, over the
+// width x height pixels at the canvas's origin; the inside starts at (2, 2).
+void PaintSunkenEdge(Canvas& canvas, int width, int height);
+
 enum class BevelShape { Box, Frame, TopLine, BottomLine, LeftLine, RightLine, Spacer };
 enum class BevelStyle { Lowered, Raised };
 

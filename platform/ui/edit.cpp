@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/bevel.h"
 #include "platform/ui/text_codec.h"
 
 namespace trassa::ui {
@@ -130,15 +131,7 @@ void Edit::Paste() {
 void Edit::Paint(Canvas& canvas) {
   const int w = Width(), h = Height();
   canvas.FillRect(ClientRect(), kClWindow);
-  // Sunken border, two rings.
-  canvas.HLine(0, w, 0, kClBtnShadow);
-  canvas.VLine(0, 0, h, kClBtnShadow);
-  canvas.HLine(0, w, h - 1, kClBtnHighlight);
-  canvas.VLine(w - 1, 0, h, kClBtnHighlight);
-  canvas.HLine(1, w - 1, 1, Color{64, 64, 64});
-  canvas.VLine(1, 1, h - 1, Color{64, 64, 64});
-  canvas.HLine(1, w - 1, h - 2, kClBtnFace);
-  canvas.VLine(w - 2, 1, h - 1, kClBtnFace);
+  PaintSunkenEdge(canvas, w, h);
   Canvas inner = canvas.Sub({2, 2, w - 2, h - 2});
   const int ox = -2, oy = kTextTop - 2;
   const int textHeight = Canvas::TextHeight(font_);

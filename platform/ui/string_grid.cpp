@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/bevel.h"
+
 namespace trassa::ui {
 
 StringGrid::StringGrid(Control* parent) : Control(parent) {
@@ -144,14 +146,7 @@ void StringGrid::Paint(Canvas& canvas) {
       if (horzLines_) inner.FillRect({cell.left, cell.bottom, cell.right + lineWidth_, cell.bottom + lineWidth_}, kClGridLine);
     }
   }
-  canvas.HLine(0, w, 0, kClBtnShadow);
-  canvas.VLine(0, 0, h, kClBtnShadow);
-  canvas.HLine(0, w, h - 1, kClBtnHighlight);
-  canvas.VLine(w - 1, 0, h, kClBtnHighlight);
-  canvas.HLine(1, w - 1, 1, Color{64, 64, 64});
-  canvas.VLine(1, 1, h - 1, Color{64, 64, 64});
-  canvas.HLine(1, w - 1, h - 2, kClBtnFace);
-  canvas.VLine(w - 2, 1, h - 1, kClBtnFace);
+  PaintSunkenEdge(canvas, w, h);
 }
 
 void StringGrid::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
