@@ -4,17 +4,18 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/copy_ratio.h"
 #include "platform/game/display.h"
 #include "platform/game/image_list.h"
 
 namespace {
 
+using trassa::bench::CopyRatio;
 using trassa::game::Surface565;
 using trassa::game::TCanvas;
 using trassa::game::TDXDraw;
@@ -134,27 +135,21 @@ struct Scene {
   }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 // The frame, timed by hand so a copy can be timed beside it in each iteration.
 void BM_LevelFrame(benchmark::State& state) {
   Scene scene;
   for (int i = 0; i < 200; ++i) scene.Frame();  // warm the text cache and the caches
-  double frameTotal = 0;
-  double copyTotal = 0;
+  CopyRatio times;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    scene.Frame();
-    benchmark::DoNotOptimize(scene.display.Surface().Pixels().data());
-    const auto t1 = std::chrono::steady_clock::now();
-    scene.Copy();
-    const auto t2 = std::chrono::steady_clock::now();
-    frameTotal += Seconds(t1 - t0);
-    copyTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t1 - t0));
+    times.Time(
+        state,
+        [&] {
+          scene.Frame();
+          benchmark::DoNotOptimize(scene.display.Surface().Pixels().data());
+        },
+        [&] { scene.Copy(); });
   }
-  state.counters["ratio_to_copy"] = copyTotal > 0 ? frameTotal / copyTotal : 0;
-  state.counters["copy_us"] = benchmark::Counter(copyTotal * 1e6 / static_cast<double>(state.iterations()));
+  times.Report(state, true);
 }
 BENCHMARK(BM_LevelFrame)->UseManualTime();
 
@@ -189,25 +184,23 @@ void BM_PicturesSdlRle(benchmark::State& state) {
     SDL_BlitSurface(src, nullptr, back, &at);
   };
   int frame = 0;
-  double frameTotal = 0, copyTotal = 0;
+  CopyRatio times;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    ++frame;
-    SDL_FillRect(back, nullptr, 0);
-    const int scroll = frame % 700;
-    blit(sky, -scroll, 1);
-    blit(forest, -scroll, 140);
-    blit(road, -(scroll % 200), 300);
-    for (int i = 0; i < 6; ++i) blit(sprites[static_cast<std::size_t>(i)], 60 + i * 95, 250 + (i % 3) * 40);
-    benchmark::DoNotOptimize(back->pixels);
-    const auto t1 = std::chrono::steady_clock::now();
-    scene.Copy();
-    const auto t2 = std::chrono::steady_clock::now();
-    frameTotal += Seconds(t1 - t0);
-    copyTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t1 - t0));
+    times.Time(
+        state,
+        [&] {
+          ++frame;
+          SDL_FillRect(back, nullptr, 0);
+          const int scroll = frame % 700;
+          blit(sky, -scroll, 1);
+          blit(forest, -scroll, 140);
+          blit(road, -(scroll % 200), 300);
+          for (int i = 0; i < 6; ++i) blit(sprites[static_cast<std::size_t>(i)], 60 + i * 95, 250 + (i % 3) * 40);
+          benchmark::DoNotOptimize(back->pixels);
+        },
+        [&] { scene.Copy(); });
   }
-  state.counters["ratio_to_copy"] = copyTotal > 0 ? frameTotal / copyTotal : 0;
+  times.Report(state, false);
   for (SDL_Surface* s : sprites) SDL_FreeSurface(s);
   SDL_FreeSurface(sky);
   SDL_FreeSurface(forest);
@@ -219,26 +212,24 @@ BENCHMARK(BM_PicturesSdlRle)->UseManualTime();
 // The picture part of BM_LevelFrame alone, drawn by the picture list.
 void BM_PicturesRunBlitter(benchmark::State& state) {
   Scene scene;
-  double frameTotal = 0, copyTotal = 0;
+  CopyRatio times;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    ++scene.frame;
-    Surface565& s = scene.display.Surface();
-    scene.display.Fill(0);
-    const int scroll = scene.frame % 700;
-    scene.sky->Draw(s, -scroll, 1, 0);
-    scene.forest->Draw(s, -scroll, 140, 0);
-    scene.road->Draw(s, -(scroll % 200), 300, 0);
-    for (int i = 0; i < 6; ++i) scene.sprites[static_cast<std::size_t>(i)]->Draw(s, 60 + i * 95, 250 + (i % 3) * 40, 0);
-    benchmark::DoNotOptimize(s.Pixels().data());
-    const auto t1 = std::chrono::steady_clock::now();
-    scene.Copy();
-    const auto t2 = std::chrono::steady_clock::now();
-    frameTotal += Seconds(t1 - t0);
-    copyTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t1 - t0));
+    times.Time(
+        state,
+        [&] {
+          ++scene.frame;
+          Surface565& s = scene.display.Surface();
+          scene.display.Fill(0);
+          const int scroll = scene.frame % 700;
+          scene.sky->Draw(s, -scroll, 1, 0);
+          scene.forest->Draw(s, -scroll, 140, 0);
+          scene.road->Draw(s, -(scroll % 200), 300, 0);
+          for (int i = 0; i < 6; ++i) scene.sprites[static_cast<std::size_t>(i)]->Draw(s, 60 + i * 95, 250 + (i % 3) * 40, 0);
+          benchmark::DoNotOptimize(s.Pixels().data());
+        },
+        [&] { scene.Copy(); });
   }
-  state.counters["ratio_to_copy"] = copyTotal > 0 ? frameTotal / copyTotal : 0;
+  times.Report(state, false);
 }
 BENCHMARK(BM_PicturesRunBlitter)->UseManualTime();
 

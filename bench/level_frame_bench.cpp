@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/copy_ratio.h"
 #include "levels/level_config.h"
 #include "levels/level_form.h"
 #include "platform/embed/embedded_file.h"
@@ -24,10 +24,9 @@ TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
 
 namespace {
 
+using trassa::bench::CopyRatio;
 using trassa::levels::LevelConfig;
 using trassa::levels::TForm1;
-
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The levels read and write their hand-over files in the system folder: keep
 // the benchmark's in a scratch folder of its own.
@@ -80,8 +79,7 @@ void LevelFrame(benchmark::State& state, const LevelConfig& config,
     keepRacing();
     form.DXTimerTimer(1);
   }
-  double frameTotal = 0;
-  double copyTotal = 0;
+  CopyRatio times;
   int frame = 0;
   for (auto _ : state) {
     keepRacing();
@@ -89,19 +87,18 @@ void LevelFrame(benchmark::State& state, const LevelConfig& config,
     form.DXInput.Keyboard.SetKey(trassa::game::VK_UP, (frame / 200) % 2 == 0);
     form.DXInput.Keyboard.SetKey(trassa::game::VK_DOWN, (frame / 200) % 2 == 1);
     ++frame;
-    const auto t0 = std::chrono::steady_clock::now();
-    form.DXTimerTimer(1);
-    benchmark::DoNotOptimize(form.DXDraw.Surface().Pixels().data());
-    const auto t1 = std::chrono::steady_clock::now();
-    std::memcpy(copyTarget.data(), copySource.data(), copySource.size() * 2);
-    benchmark::ClobberMemory();
-    const auto t2 = std::chrono::steady_clock::now();
-    frameTotal += Seconds(t1 - t0);
-    copyTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t1 - t0));
+    times.Time(
+        state,
+        [&] {
+          form.DXTimerTimer(1);
+          benchmark::DoNotOptimize(form.DXDraw.Surface().Pixels().data());
+        },
+        [&] {
+          std::memcpy(copyTarget.data(), copySource.data(), copySource.size() * 2);
+          benchmark::ClobberMemory();
+        });
   }
-  state.counters["ratio_to_copy"] = copyTotal > 0 ? frameTotal / copyTotal : 0;
-  state.counters["copy_us"] = benchmark::Counter(copyTotal * 1e6 / static_cast<double>(state.iterations()));
+  times.Report(state, true);
 }
 
 void BM_Level1Frame(benchmark::State& state) {
