@@ -10,8 +10,11 @@ orange accent, white or pale-steel lettering in DejaVu Sans.
 
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools', 'art'))
+import svg_file  # noqa: E402  (found through the path above)
 
 # Palette shared by every picture.
 kInk = '#0b0d10'
@@ -36,18 +39,7 @@ class Svg:
         self.body = []
 
     def Text(self):
-        out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               '<svg xmlns="http://www.w3.org/2000/svg" '
-               'xmlns:xlink="http://www.w3.org/1999/xlink" '
-               f'width="{self.width}" height="{self.height}" '
-               f'viewBox="0 0 {self.width} {self.height}">']
-        if self.defs:
-            out.append('<defs>')
-            out.extend(self.defs)
-            out.append('</defs>')
-        out.extend(self.body)
-        out.append('</svg>')
-        return '\n'.join(out) + '\n'
+        return svg_file.Document(self.width, self.height, self.defs, self.body, xlink=True)
 
 
 def LinearV(gid, stops, y1=0, y2=1, x1=0, x2=0, units=None, extra=''):
@@ -80,19 +72,8 @@ kStale = []
 
 
 def Write(name, svg):
-    path = os.path.join(HERE, name)
-    text = svg.Text()
-    if kCheckOnly:
-        try:
-            with open(path, encoding='utf-8') as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if not same:
-            kStale.append(name)
-        return
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
+    if not svg_file.WriteOrCheck(os.path.join(HERE, name), svg.Text(), kCheckOnly):
+        kStale.append(name)
 
 
 # ---------------------------------------------------------------------------
@@ -813,7 +794,6 @@ def Main():
 
 
 if __name__ == '__main__':
-    import sys
     kCheckOnly = '--check' in sys.argv[1:]
     Main()
     if kStale:

@@ -21,6 +21,8 @@ import os
 import random
 import sys
 
+import svg_file
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.normpath(os.path.join(HERE, '..', '..', 'art'))
 
@@ -78,17 +80,7 @@ class Svg:
         return f'url(#{cid})'
 
     def Text(self):
-        out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               '<svg xmlns="http://www.w3.org/2000/svg" '
-               f'width="{self.width}" height="{self.height}" '
-               f'viewBox="0 0 {self.width} {self.height}">']
-        if self.defs:
-            out.append('<defs>')
-            out.extend(self.defs)
-            out.append('</defs>')
-        out.extend(self.body)
-        out.append('</svg>')
-        return '\n'.join(out) + '\n'
+        return svg_file.Document(self.width, self.height, self.defs, self.body)
 
 
 def Stop(s):
@@ -105,19 +97,8 @@ kDiffering = []
 
 def Write(svg, program, name):
     path = os.path.join(ART, program, name + '.svg')
-    text = svg.Text()
-    if kCheck:
-        try:
-            with open(path, encoding='utf-8') as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if not same:
-            kDiffering.append(os.path.relpath(path, ART))
-        return
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
+    if not svg_file.WriteOrCheck(path, svg.Text(), kCheck):
+        kDiffering.append(os.path.relpath(path, ART))
 
 
 def Looped(text, period, width):
