@@ -21,6 +21,19 @@ constexpr off_t kAppendScan = 128;
 
 [[noreturn]] void RaiseLastError() { RaiseIoError(errno); }
 
+// The status of a file just opened for reading or writing.  A folder is
+// refused (EISDIR), as is a failed status; either way the descriptor is
+// closed before the error is raised.
+struct stat StatOfOpenFile(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    RaiseIoError(error);
+  }
+  return info;
+}
+
 }  // namespace
 
 std::string AtomicScratchPath(std::string_view path) {
@@ -71,12 +84,7 @@ void TextFile::Reset() {
   const std::string resolved = ResolvePath(path_);
   const int fd = detail::OpenFile(resolved, O_RDONLY, 0, FileStep::OpenRead);
   if (fd < 0) RaiseLastError();
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    RaiseIoError(error);
-  }
+  StatOfOpenFile(fd);
   fd_ = fd;
   openPath_ = resolved;
   mode_ = Mode::Input;
@@ -103,12 +111,7 @@ void TextFile::OpenForWrite(bool append, WriteMode mode) {
     const int fd = detail::OpenFile(resolved, mode == WriteMode::Atomic ? O_RDONLY : O_RDWR, 0,
                                     mode == WriteMode::Atomic ? FileStep::OpenRead : FileStep::OpenWrite);
     if (fd < 0) RaiseLastError();
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-      const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-      ::close(fd);
-      RaiseIoError(error);
-    }
+    const struct stat info = StatOfOpenFile(fd);
     // Find the end-of-file mark, if any, in the last block.
     off_t end = info.st_size;
     const off_t scanFrom = std::max<off_t>(0, end - kAppendScan);
