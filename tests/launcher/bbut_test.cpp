@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/panel.h"
+#include "tests/ui/test_support.h"
 
 namespace trassa::launcher {
 namespace {
@@ -24,19 +25,7 @@ constexpr Color kUp{200, 0, 0};
 constexpr Color kEn{0, 200, 0};
 constexpr Color kDown{0, 0, 200};
 
-ui::Picture Solid(Color c, int w = 20, int h = 10) {
-  codec::RgbaPicture p;
-  p.width = w;
-  p.height = h;
-  p.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
-    p.rgba[i] = c.r;
-    p.rgba[i + 1] = c.g;
-    p.rgba[i + 2] = c.b;
-    p.rgba[i + 3] = 255;
-  }
-  return ui::Picture::FromRgba(std::move(p));
-}
+ui::Picture Solid(Color c, int w = 20, int h = 10) { return ui::test::Solid(c, w, h); }
 
 // A 300 × 100 form with one button at 10, 10, 185 × 41; the pointer is
 // "inside" at 100, 30 and "outside" at 250, 80.
