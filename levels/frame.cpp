@@ -11,6 +11,16 @@ constexpr const char* kTextFont = "Comic Sans MS";
 // held here, so no new one comes into view.
 constexpr double kParkedX = 700;
 constexpr double kLastVisibleX = 639;
+
+// The big texts over the race ("Финиш", "Конец игры"): plain yellow letters
+// of the given size on no background.
+void UseBannerFont(game::TCanvas& canvas, int size) {
+  canvas.Font.Color = game::clYellow;
+  canvas.Brush.Style = game::TBrushStyle::bsClear;
+  canvas.Font.Size = size;
+  canvas.Font.Name = kTextFont;
+  canvas.Font.Style = 0;
+}
 }  // namespace
 
 int TForm1::FrameRate() const { return frameRateOverride ? *frameRateOverride : DXTimer.FrameRate(); }
@@ -39,11 +49,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
 void TForm1::FinishSteps() {
   if (config.finishBanner) {
     game::TCanvas canvas = DXDraw.Canvas();
-    canvas.Font.Color = game::clYellow;
-    canvas.Brush.Style = game::TBrushStyle::bsClear;
-    canvas.Font.Size = 70;
-    canvas.Font.Name = kTextFont;
-    canvas.Font.Style = 0;
+    UseBannerFont(canvas, 70);
     canvas.TextOut(150, 5, "Финиш");
     canvas.Release();
   }
@@ -62,11 +68,7 @@ void TForm1::GameOver() {
 
 void TForm1::DrawGameOverTexts() {
   game::TCanvas canvas = DXDraw.Canvas();
-  canvas.Font.Color = game::clYellow;
-  canvas.Brush.Style = game::TBrushStyle::bsClear;
-  canvas.Font.Size = 40;
-  canvas.Font.Name = kTextFont;
-  canvas.Font.Style = 0;
+  UseBannerFont(canvas, 40);
   canvas.TextOut(200, 150, "Конец игры");
   canvas.Font.Color = game::clWhite;
   canvas.Font.Size = 20;
