@@ -12,26 +12,6 @@ namespace trassa::levels::testing {
 
 namespace fs = std::filesystem;
 
-ScratchHome::ScratchHome() {
-  if (const char* old = std::getenv("XDG_DATA_HOME")) {
-    hadOld_ = true;
-    oldValue_ = old;
-  }
-  std::string pattern = (fs::temp_directory_path() / "levels-home-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  setenv("XDG_DATA_HOME", path_.c_str(), 1);
-}
-
-ScratchHome::~ScratchHome() {
-  if (hadOld_)
-    setenv("XDG_DATA_HOME", oldValue_.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 std::string ScratchHome::TempDir() const { return sys::WindowsDir() + "/Temp"; }
 
 void ScratchHome::WriteTempFile(const std::string& name, const std::string& bytes) const {

@@ -12,6 +12,7 @@
 #include "levels/level_form.h"
 #include "platform/game/clock.h"
 #include "platform/game/level_host.h"
+#include "tests/support/scratch_home.h"
 
 namespace trassa::levels::testing {
 
@@ -19,20 +20,18 @@ namespace trassa::levels::testing {
 // and its Temp subfolder are made there on first use).
 class ScratchHome {
  public:
-  ScratchHome();
-  ~ScratchHome();
+  ScratchHome() = default;
   ScratchHome(const ScratchHome&) = delete;
   ScratchHome& operator=(const ScratchHome&) = delete;
 
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return folder_.Path(); }
   std::string TempDir() const;  // WindowsDir() + "/Temp"
   void WriteTempFile(const std::string& name, const std::string& bytes) const;
   bool TempFileExists(const std::string& name) const;
 
  private:
-  std::string path_;
-  std::string oldValue_;
-  bool hadOld_ = false;
+  ::trassa::testing::TempFolder folder_{"levels-home"};
+  ::trassa::testing::DataHomeOverride home_{folder_.Path()};
 };
 
 // Fills every item of the form's picture list with a picture of the size the

@@ -16,26 +16,8 @@ namespace trassa::levels::hudtest {
 namespace fs = std::filesystem;
 
 ScratchFolders::ScratchFolders() {
-  if (const char* old = std::getenv("XDG_DATA_HOME")) {
-    hadHome_ = true;
-    oldHome_ = old;
-  }
-  std::string pattern = (fs::temp_directory_path() / "hud-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  fs::create_directory(root_ + "/home");
-  launcherDir_ = root_ + "/launcher";
+  fs::create_directory(root_.Path() + "/home");
   fs::create_directory(launcherDir_);
-  setenv("XDG_DATA_HOME", (root_ + "/home").c_str(), 1);
-}
-
-ScratchFolders::~ScratchFolders() {
-  if (hadHome_)
-    setenv("XDG_DATA_HOME", oldHome_.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
 }
 
 std::string ScratchFolders::WindowsDir() const { return sys::WindowsDir(); }

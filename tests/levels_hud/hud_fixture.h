@@ -12,6 +12,7 @@
 #include "platform/game/clock.h"
 #include "platform/game/level_host.h"
 #include "platform/system/error_box.h"
+#include "tests/support/scratch_home.h"
 
 namespace trassa::levels::hudtest {
 
@@ -20,7 +21,6 @@ namespace trassa::levels::hudtest {
 class ScratchFolders {
  public:
   ScratchFolders();
-  ~ScratchFolders();
   ScratchFolders(const ScratchFolders&) = delete;
   ScratchFolders& operator=(const ScratchFolders&) = delete;
 
@@ -29,10 +29,9 @@ class ScratchFolders {
   const std::string& LauncherDir() const { return launcherDir_; }
 
  private:
-  std::string root_;
-  std::string launcherDir_;
-  std::string oldHome_;
-  bool hadHome_ = false;
+  ::trassa::testing::TempFolder root_{"hud-test"};
+  ::trassa::testing::DataHomeOverride home_{root_.Path() + "/home"};
+  std::string launcherDir_ = root_.Path() + "/launcher";
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes);
