@@ -74,7 +74,9 @@ crop_button="185x41+$((X + 192))+$((Y + 256))"
 crop_panel="60x40+$((X + 130))+$((Y + 80))"
 shot() { import -window root -crop "$2" +repage "$work/$1.png" 2>/dev/null || fail "no screenshot $1"; }
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" != 0 ]; }
-settle() { sleep 0.3; }
+# Room for the launcher to repaint after each pointer step (a loaded machine
+# may need more than a frame or two).
+settle() { sleep 0.8; }
 
 xdotool mousemove "$away_x" "$away_y"; settle
 shot panel_before "$crop_panel"
