@@ -4,64 +4,121 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/game/image_list.h"
+#include "platform/game/internal/present_pacer.h"
+#include "platform/game/internal/sdl_presenters.h"
+#include "platform/game/internal/text_cache.h"
+#include "platform/game/internal/x11_window.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
-#include "platform/game/internal/text_cache.h"
+#include "platform/system/settings.h"
 
 namespace trassa::game {
 
-struct TDXDraw::Window {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  bool videoStarted = false;
-
-  void DestroyRenderer() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    texture = nullptr;
-    renderer = nullptr;
-  }
-  ~Window() {
-    if (window != nullptr) sys::SetErrorBoxWindow(nullptr);
-    DestroyRenderer();
-    if (window != nullptr) SDL_DestroyWindow(window);
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool CreateTexture() {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                kScreenWidth, kScreenHeight);
-    return texture != nullptr;
-  }
-  bool CreateRenderer() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) return false;
-    // The logical size keeps 640 x 480 in proportion, with black bars.
-    if (SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0) return false;
-    return CreateTexture();
-  }
-};
-
 namespace {
+
+constexpr std::int64_t kDefaultRefreshMicros = 1'000'000 / 60;
+// A level that composes no frame (its set-up failed) still shows its window
+// after this long, so Esc can reach it.
+constexpr std::int64_t kShowWithoutFrameMicros = 250'000;
+// The window of the windowed mode: this many times 640 x 480 where it fits.
+constexpr int kWindowScale = 2;
+
 std::string ModeError() {
   char text[96];
   std::snprintf(text, sizeof text, "Display mode cannot be changed (%dx%d %dbit)", kScreenWidth,
                 kScreenHeight, kScreenBitCount);
   return text;
 }
+
+bool HintIs(const char* name, std::initializer_list<const char*> values) {
+  const char* hint = SDL_GetHint(name);
+  if (hint == nullptr) return false;
+  for (const char* value : values)
+    if (SDL_strcasecmp(hint, value) == 0) return true;
+  return false;
+}
+
+// Whether the frames should go through the GPU.  SDL's own hints decide
+// where they are given; otherwise an X server without direct rendering (a
+// virtual machine, a remote or virtual display) and Mesa told to render in
+// software mean no GPU, and drivers without GL mean none either.  On other
+// drivers the renderer is tried and checked once it exists.
+bool WantGpu(const char* driver) {
+  if (HintIs(SDL_HINT_RENDER_DRIVER, {"software"})) return false;
+  if (HintIs(SDL_HINT_FRAMEBUFFER_ACCELERATION, {"0", "false"})) return false;
+  if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr) return true;
+  if (driver == nullptr) return false;
+  if (std::strcmp(driver, "x11") == 0) {
+    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software != nullptr && *software != 0 && std::strcmp(software, "0") != 0) return false;
+    return internal::X11ServerHasGpu();
+  }
+  return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+internal::WindowRect DesktopRect(int displayIndex) {
+  SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayBounds(displayIndex, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+    bounds = {0, 0, kScreenWidth, kScreenHeight};
+  return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+// 1280 x 960, or the largest whole multiple of 640 x 480 that fits the
+// desktop's usable area (at least 640 x 480), centred in it.
+internal::WindowRect WindowedRect(int displayIndex) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    const internal::WindowRect desktop = DesktopRect(displayIndex);
+    usable = {desktop.x, desktop.y, desktop.width, desktop.height};
+  }
+  const int scale = std::clamp(std::min(usable.w / kScreenWidth, usable.h / kScreenHeight), 1, kWindowScale);
+  const int width = kScreenWidth * scale, height = kScreenHeight * scale;
+  return {usable.x + (usable.w - width) / 2, usable.y + std::max(0, (usable.h - height) / 2), width, height};
+}
+
 }  // namespace
 
-TDXDraw::TDXDraw(Mode mode) : mode_(mode), texts_(std::make_unique<internal::TextCache>()) {}
+struct TDXDraw::Window {
+  SDL_Window* window = nullptr;
+  bool videoStarted = false;
+  bool x11 = false;
+  bool gpu = false;
+  bool shown = false;
+  std::int64_t initializedMicros = 0;
+  internal::RendererPresenter* renderer = nullptr;  // owned by the pacer
+  // Writes the window mode into the settings file, so the tick loop never
+  // waits for the disk.
+  std::thread settingsWriter;
+
+  ~Window() {
+    if (settingsWriter.joinable()) settingsWriter.join();
+    if (window != nullptr) sys::SetErrorBoxWindow(nullptr);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  int DisplayIndex() const { return std::max(0, window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0); }
+  void SaveWindowMode(bool fullScreen) {
+    if (settingsWriter.joinable()) settingsWriter.join();
+    settingsWriter = std::thread([fullScreen] {
+      sys::UpdateSettings([fullScreen](sys::Settings& settings) {
+        settings.windowMode = fullScreen ? sys::WindowMode::kFullScreen : sys::WindowMode::kWindow;
+      });
+    });
+  }
+};
+
+TDXDraw::TDXDraw(Mode mode, Clock& clock)
+    : mode_(mode), clock_(clock), texts_(std::make_unique<internal::TextCache>()) {}
 
 // A bound picture list must not outlive its display (the form declares the
 // display first, so it goes last).
-TDXDraw::~TDXDraw() = default;
+TDXDraw::~TDXDraw() { pacer_.reset(); }
 
 bool TDXDraw::OpenWindow() {
   if (mode_ == Mode::kHeadless) return true;
@@ -74,43 +131,87 @@ bool TDXDraw::OpenWindow() {
     }
     window->videoStarted = true;
   }
-  // Already the desktop's size and place, so the window covers the screen
-  // even where no window manager carries out the full-screen request.
-  SDL_DisplayMode desktop{};
-  int width = kScreenWidth;
-  int height = kScreenHeight;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
-    width = desktop.w;
-    height = desktop.h;
-  }
-  window->window = SDL_CreateWindow("Form1", 0, 0, width, height,
-                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  window->gpu = WantGpu(driver);
+  fullScreen_ = sys::LoadSettings().windowMode == sys::WindowMode::kFullScreen;
+
+  // Full screen: already the desktop's size and place, so the window covers
+  // the screen also where no window manager carries out the request.  On X11
+  // the request is a property set before the window is mapped, which SDL's
+  // own full-screen switch would follow with up to 100 ms of waiting.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  if (window->gpu) flags |= SDL_WINDOW_OPENGL;
+  const internal::WindowRect rect = fullScreen_ ? DesktopRect(0) : WindowedRect(0);
+  if (fullScreen_) flags |= SDL_WINDOW_BORDERLESS | (x11 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  window->window = SDL_CreateWindow("Form1", rect.x, rect.y, rect.width, rect.height, flags);
   if (window->window == nullptr) {
     sys::ShowErrorBox(ModeError());
     return false;
   }
+  window->x11 = internal::IsX11Window(window->window);
+  if (window->x11) internal::X11SetInitialFullScreen(window->window, fullScreen_);
   // Error boxes belong to the level window, so they show over the full screen.
   sys::SetErrorBoxWindow(window->window);
   window_ = std::move(window);
   return true;
 }
 
+bool TDXDraw::CreatePresenter() {
+  Window& w = *window_;
+  SDL_DisplayMode mode{};
+  std::int64_t refresh = kDefaultRefreshMicros;
+  if (SDL_GetDesktopDisplayMode(w.DisplayIndex(), &mode) == 0 && mode.refresh_rate > 0)
+    refresh = 1'000'000 / mode.refresh_rate;
+  std::unique_ptr<Presenter> presenter;
+  if (w.gpu) {
+    if (auto renderer = internal::RendererPresenter::Create(w.window)) {
+      w.renderer = renderer.get();
+      presenter = std::move(renderer);
+      presenterName_ = "gl-renderer";
+    }
+  }
+  if (presenter == nullptr && w.x11) {
+    // Large enough for the picture in the desktop-sized window and in the
+    // window as it is now.
+    const internal::WindowRect desktop = DesktopRect(w.DisplayIndex());
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    presenter = internal::CreateX11Presenter(w.window, std::max(desktop.width, width), std::max(desktop.height, height));
+    if (presenter != nullptr) presenterName_ = "x11";
+  }
+  if (presenter == nullptr) {
+    presenter = internal::CreateSurfacePresenter(w.window);
+    if (presenter != nullptr) presenterName_ = "window-surface";
+  }
+  if (presenter == nullptr) return false;
+  pacer_ = std::make_unique<internal::PresentPacer>(clock_, std::move(presenter), refresh);
+  return true;
+}
+
+void TDXDraw::UsePresenter(std::unique_ptr<Presenter> presenter, std::int64_t refreshMicros) {
+  headlessPresenter_ = std::move(presenter);
+  headlessRefreshMicros_ = refreshMicros;
+}
+
 bool TDXDraw::Initialize() {
   if (initialized_) return true;
   if (mode_ == Mode::kWindow) {
     if (!OpenWindow()) return false;
-    SDL_ShowWindow(window_->window);
-    SDL_RaiseWindow(window_->window);
-    if (!window_->CreateRenderer()) {
-      window_->DestroyRenderer();
+    if (!CreatePresenter()) {
+      // The window stays, empty, so typed keys (Esc) still reach the level.
+      ShowWindow();
       sys::ShowErrorBox(ModeError());
       return false;
     }
+  } else if (headlessPresenter_ != nullptr) {
+    pacer_ = std::make_unique<internal::PresentPacer>(clock_, std::move(headlessPresenter_), headlessRefreshMicros_);
+    presenterName_ = "headless";
   }
   surface_ = Surface565(kScreenWidth, kScreenHeight);
   for (TDXImageList* list : lists_) list->Convert();
   initialized_ = true;
-  if (mode_ == Mode::kWindow) Flip();
+  if (window_ != nullptr) window_->initializedMicros = clock_.NowMicros();
   if (OnInitialize) OnInitialize();
   return true;
 }
@@ -120,41 +221,74 @@ void TDXDraw::Finalize() {
     if (OnFinalize) OnFinalize();
     initialized_ = false;
   }
+  pacer_.reset();
   if (window_ != nullptr) window_.reset();
 }
 
 bool TDXDraw::CanDraw() const {
   if (!initialized_ || surface_.Empty()) return false;
-  if (mode_ == Mode::kWindow) return window_ != nullptr && window_->texture != nullptr;
+  if (mode_ == Mode::kWindow) return window_ != nullptr && pacer_ != nullptr;
   return true;
+}
+
+void TDXDraw::ShowWindow() {
+  if (window_ == nullptr || window_->shown) return;
+  window_->shown = true;
+  SDL_ShowWindow(window_->window);
+  SDL_RaiseWindow(window_->window);
+}
+
+void TDXDraw::Flip() {
+  if (pacer_ == nullptr) return;
+  ShowWindow();
+  pacer_->FrameComposed();
+  pacer_->Service(surface_.Pixels());
+}
+
+void TDXDraw::PresentPending() {
+  if (window_ != nullptr && !window_->shown && initialized_ &&
+      clock_.NowMicros() - window_->initializedMicros >= kShowWithoutFrameMicros)
+    ShowWindow();
+  if (pacer_ != nullptr) pacer_->Service(surface_.Pixels());
+}
+
+std::int64_t TDXDraw::MicrosUntilPresent() { return pacer_ != nullptr ? pacer_->MicrosUntilDue() : -1; }
+
+void TDXDraw::Repaint() {
+  if (pacer_ != nullptr) pacer_->Repaint();
 }
 
 void TDXDraw::Restore() {
   if (mode_ != Mode::kWindow || !initialized_ || window_ == nullptr) return;
-  window_->DestroyRenderer();
-  if (window_->CreateRenderer()) Flip();
+  if (window_->renderer != nullptr) window_->renderer->Reset();
+  Repaint();
+}
+
+long long TDXDraw::PresentCount() const { return pacer_ != nullptr ? pacer_->Presented() : 0; }
+
+void TDXDraw::SetFullScreen(bool fullScreen) {
+  if (fullScreen == fullScreen_) return;
+  fullScreen_ = fullScreen;
+  if (window_ == nullptr || window_->window == nullptr) return;
+  window_->SaveWindowMode(fullScreen);
+  SDL_Window* window = window_->window;
+  const int index = window_->DisplayIndex();
+  const internal::WindowRect rect = fullScreen ? DesktopRect(index) : WindowedRect(index);
+  if (window_->x11) {
+    internal::X11SwitchWindowMode(window, fullScreen, rect);
+  } else if (fullScreen) {
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, rect.width, rect.height);
+    SDL_SetWindowPosition(window, rect.x, rect.y);
+  }
+  Repaint();
 }
 
 TCanvas TDXDraw::Canvas() { return TCanvas(surface_, *texts_); }
-
-void TDXDraw::Flip() {
-  if (mode_ != Mode::kWindow || window_ == nullptr || window_->renderer == nullptr) return;
-  Window& w = *window_;
-  auto present = [&] {
-    if (w.texture == nullptr) return false;
-    if (SDL_UpdateTexture(w.texture, nullptr, surface_.Pixels().data(), kScreenWidth * 2) != 0) return false;
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    if (SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr) != 0) return false;
-    SDL_RenderPresent(w.renderer);
-    return true;
-  };
-  if (present()) return;
-  // The renderer lost its texture or itself (a driver reset): made anew and
-  // shown on this frame; if that fails the display is not ready until it works.
-  w.DestroyRenderer();
-  if (w.CreateRenderer()) present();
-}
 
 void TDXDraw::Bind(TDXImageList* list) {
   if (std::find(lists_.begin(), lists_.end(), list) == lists_.end()) lists_.push_back(list);

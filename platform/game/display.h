@@ -1,14 +1,20 @@
 #pragma once
-// The level's full-screen display: a 640 x 480 RGB565 back surface that the
-// frame is composed into, shown in a desktop full-screen window scaled with
-// black bars.  A headless display (tests) composes frames exactly the same
-// way and simply has no window to present to.
+// The level's display: a 640 x 480 RGB565 back surface that every frame is
+// composed into, shown full screen (or, after Alt+Enter, in a window)
+// letterboxed with whole-pixel scaling.  The newest composed frame is shown
+// at most once per display refresh, by a presenter chosen for the machine:
+// on a GPU SDL's GL renderer, otherwise (Mesa's software renderer, no GL at
+// all) our own conversion into the window's framebuffer, on X11 from a
+// thread of its own.  A headless display (tests) composes frames exactly the
+// same way and shows them only to a presenter a test gives it.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/game/canvas.h"
+#include "platform/game/clock.h"
+#include "platform/game/presenter.h"
 #include "platform/game/surface.h"
 
 namespace trassa::game {
@@ -18,28 +24,36 @@ inline constexpr int kScreenHeight = 480;
 inline constexpr int kScreenBitCount = 16;
 
 class TDXImageList;
+namespace internal {
+class PresentPacer;
+}
 
 class TDXDraw {
  public:
   enum class Mode { kWindow, kHeadless };
 
-  explicit TDXDraw(Mode mode = Mode::kHeadless);
+  // `clock` paces the presents (at most one a display refresh).
+  explicit TDXDraw(Mode mode = Mode::kHeadless, Clock& clock = SteadyClock());
   ~TDXDraw();
   TDXDraw(const TDXDraw&) = delete;
   TDXDraw& operator=(const TDXDraw&) = delete;
 
   Mode DisplayMode() const { return mode_; }
 
-  // Window mode: opens the level's borderless desktop full-screen window,
-  // hidden until the display is set up.  Returns false when no window can be
-  // opened at all.  Headless: does nothing and returns true.
+  // Window mode: opens the level's window, hidden: full screen (a borderless
+  // window of the desktop's size, asked to be full screen without waiting
+  // for a window manager) or, as the player's settings say, a framed window.
+  // Returns false when no window can be opened at all.  Headless: does
+  // nothing and returns true.
   bool OpenWindow();
 
-  // Sets the display up: the back surface, the renderer and texture (window
-  // mode), the conversion of every bound picture list to 16 bits; then runs
-  // OnInitialize.  When no display can be opened the error box shows
-  // "Display mode cannot be changed (640x480 16bit)", the display stays unset
-  // and OnInitialize does not run.  Returns whether the display is set up.
+  // Sets the display up: the back surface, the presenter (window mode), the
+  // conversion of every bound picture list to 16 bits; then runs
+  // OnInitialize.  The window is shown with the first composed frame (or
+  // after a short while without one).  When no display can be opened the
+  // error box shows "Display mode cannot be changed (640x480 16bit)", the
+  // display stays unset and OnInitialize does not run.  Returns whether the
+  // display is set up.
   bool Initialize();
   // Tears the display down; runs OnFinalize first when it was set up.
   void Finalize();
@@ -57,12 +71,38 @@ class TDXDraw {
   // A fresh canvas on the back surface with the default font, pen and brush.
   TCanvas Canvas();
 
-  // Shows the back surface: one upload and a scaled copy, no vsync.
-  // Headless: nothing to show.
+  // The frame in the back surface is finished: it is shown now or, when a
+  // frame was shown less than a display refresh ago or the presenter is still
+  // busy, at the next chance unless a newer frame replaces it.  Never waits
+  // for the screen.  Headless without a presenter: nothing to show.
   void Flip();
+  // Shows the waiting frame when the display can take it; the level's loop
+  // calls this between handlers.
+  void PresentPending();
+  // Microseconds until PresentPending can show the waiting frame; -1 when
+  // no frame waits.
+  std::int64_t MicrosUntilPresent();
+  // The last frame again, with the bars around it (the window was exposed
+  // or resized).
+  void Repaint();
   // Makes the screen's surfaces anew after the system dropped them, and
   // shows the back surface again.
   void Restore();
+
+  // Frames the presenter has finished showing.
+  long long PresentCount() const;
+  // Which presenter shows the frames ("x11-shm", "x11-image",
+  // "window-surface", "gl-renderer", "headless", "none" before set-up).
+  const char* PresenterName() const { return presenterName_; }
+  // Headless (tests): frames go to `presenter`, at most one every
+  // `refreshMicros` of the display's clock.  Before Initialize.
+  void UsePresenter(std::unique_ptr<Presenter> presenter, std::int64_t refreshMicros);
+
+  // Full screen or a window (Alt+Enter).  The choice is kept in the player's
+  // settings for the next level and the next race; the frames, the back
+  // surface and everything the level sees stay as they are.
+  bool FullScreen() const { return fullScreen_; }
+  void SetFullScreen(bool fullScreen);
 
   std::function<void()> OnInitialize;
   std::function<void()> OnFinalize;
@@ -75,11 +115,21 @@ class TDXDraw {
  private:
   struct Window;
 
+  bool CreatePresenter();
+  void ShowWindow();
+
   Mode mode_;
+  Clock& clock_;
   bool initialized_ = false;
+  bool fullScreen_ = true;
   Surface565 surface_;
   std::unique_ptr<internal::TextCache> texts_;
   std::unique_ptr<Window> window_;
+  // Declared after the window: goes first, with its thread.
+  std::unique_ptr<internal::PresentPacer> pacer_;
+  std::unique_ptr<Presenter> headlessPresenter_;
+  std::int64_t headlessRefreshMicros_ = 0;
+  const char* presenterName_ = "none";
   std::vector<TDXImageList*> lists_;
 };
 

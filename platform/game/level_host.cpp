@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -12,7 +13,7 @@
 namespace trassa::game {
 
 LevelForm::LevelForm(const LevelOptions& options)
-    : DXDraw(options.displayMode),
+    : DXDraw(options.displayMode, options.clock != nullptr ? *options.clock : SteadyClock()),
       DXImageList1(&DXDraw),
       DXSpriteEngine(&DXDraw),
       DXTimer(options.clock != nullptr ? *options.clock : SteadyClock()) {
@@ -90,8 +91,12 @@ bool LevelHost::Step() {
   if (!Running()) return false;
   form_.DXInput.SetApplicationActive(active_);
   form_.DXTimer.Idle(active_);
+  // The newest frame, if the display could not take it when it was composed.
+  form_.DXDraw.PresentPending();
   return Running();
 }
+
+void LevelHost::ToggleWindowMode() { form_.DXDraw.SetFullScreen(!form_.DXDraw.FullScreen()); }
 
 void LevelHost::Finish() {
   if (finished_) return;
@@ -100,6 +105,9 @@ void LevelHost::Finish() {
 }
 
 namespace {
+// The longest wait for a message while nothing ticks.
+constexpr std::int64_t kIdleWaitMs = 20;
+
 void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
   switch (event.type) {
     case SDL_QUIT:
@@ -110,7 +118,8 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
         case SDL_WINDOWEVENT_CLOSE: host.PushCloseRequest(); break;
         // The last presented frame stays on screen while no frame runs.
         case SDL_WINDOWEVENT_EXPOSED:
-          if (form.DXDraw.CanDraw()) form.DXDraw.Flip();
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (form.DXDraw.CanDraw()) form.DXDraw.Repaint();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: host.SetActive(true); break;
@@ -130,6 +139,11 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const bool down = event.type == SDL_KEYDOWN;
+      // Alt+Enter is the window's, not the level's: it types nothing.
+      if (down && internal::IsWindowModeToggle(event.key.keysym.scancode, event.key.keysym.mod)) {
+        if (event.key.repeat == 0) host.ToggleWindowMode();
+        break;
+      }
       form.DXInput.Keyboard.SetKey(internal::VirtualKeyFromScancode(event.key.keysym.scancode), down);
       if (down)
         for (char c : internal::CharsFromKeyDown(event.key.keysym.scancode, event.key.keysym.mod)) host.PushChar(c);
@@ -157,11 +171,16 @@ int RunLevelProgram(LevelForm& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Translate(event, host, form);
     if (!host.Step()) break;
+    // Until the next tick or the next present of a waiting frame, whichever
+    // comes first; with nothing to tick, until the next message.
+    const std::int64_t present = form.DXDraw.MicrosUntilPresent();
     if (!form.DXTimer.Enabled() || !host.Active()) {
-      // Nothing to tick: wait for the next message instead of spinning.
-      SDL_WaitEventTimeout(nullptr, 20);
-    } else if (const std::int64_t wait = form.DXTimer.MicrosUntilDue(); wait > 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(wait));
+      const std::int64_t wait = present < 0 ? kIdleWaitMs : std::min<std::int64_t>(kIdleWaitMs, (present + 999) / 1000);
+      if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    } else {
+      std::int64_t wait = form.DXTimer.MicrosUntilDue();
+      if (present >= 0) wait = std::min(wait, present);
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
   }
   host.Finish();

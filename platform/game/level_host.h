@@ -85,9 +85,12 @@ class LevelHost {
   void PushCloseRequest();
   void SetActive(bool active);
   bool Active() const { return active_; }
+  // Alt+Enter: full screen <-> window.  The level sees nothing of it.
+  void ToggleWindowMode();
 
   // One pass of the loop: every queued message, then, unless the loop has
-  // ended, the idle pass (a timer tick when due).  Returns Running().
+  // ended, the idle pass (a timer tick when due) and the present of a frame
+  // still waiting for the display.  Returns Running().
   bool Step();
   bool Running() const;
 

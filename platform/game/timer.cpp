@@ -33,11 +33,13 @@ bool TDXTimer::Idle(bool applicationActive) {
   if (resumed) Restart(now);
   if (now < dueMicros_) return false;
 
-  // One deadline a tick: on time, the next one follows a period later; more
-  // than a period late, a full period from now, so a stall never turns into
-  // a burst of ticks.
+  // One deadline a tick, a period apart.  A wake-up that came late (the
+  // system's scheduler under load, a slow present) is made up by the next
+  // ticks following at once, so the pace holds; a stall longer than
+  // kMaxCatchUpMicros starts the deadlines anew from now instead, so it never
+  // turns into a burst of ticks.
   dueMicros_ += kMinTickMicros;
-  if (dueMicros_ <= now) dueMicros_ = now + kMinTickMicros;
+  if (now - dueMicros_ >= kMaxCatchUpMicros) dueMicros_ = now + kMinTickMicros;
 
   const std::int64_t nowMs = now / 1000;
   ++tickCount_;

@@ -1,7 +1,8 @@
 #pragma once
 // The game timer: one tick per idle pass of the main loop while enabled (and,
 // with ActiveOnly, while the application is active), at most 1000 ticks a
-// second, with the frame rate measured over windows of at least one second.
+// second on a schedule of one deadline a millisecond, with the frame rate
+// measured over windows of at least one second.
 #include <cstdint>
 #include <functional>
 
@@ -35,6 +36,9 @@ class TDXTimer {
 
   // The pacing ceiling: one deadline a tick, 1000 microseconds apart.
   static constexpr std::int64_t kMinTickMicros = 1000;
+  // Ticks that fell behind their deadlines by less than this are made up;
+  // further behind, the deadlines start anew.
+  static constexpr std::int64_t kMaxCatchUpMicros = 20'000;
 
  private:
   void Restart(std::int64_t nowMicros);

@@ -123,8 +123,9 @@ TEST_F(TimerTest, LagCountIsMillisecondsSinceThePreviousTickAtLeastOne) {
   EXPECT_EQ(lags, (std::vector<int>{1, 7, 1, 1}));
 }
 
-// At most one tick per 1000 microseconds; a stall gives one tick, not a burst.
-TEST_F(TimerTest, PacingCeilingWithoutCatchUp) {
+// One deadline every 1000 microseconds: ticks that fell behind by less than
+// 20 ms are made up at once; a longer stall gives one tick, not a burst.
+TEST_F(TimerTest, PacingCeilingWithBoundedCatchUp) {
   clock.SetMicros(0);
   timer.SetEnabled(true);
   EXPECT_TRUE(timer.Idle(true));
@@ -142,6 +143,18 @@ TEST_F(TimerTest, PacingCeilingWithoutCatchUp) {
   EXPECT_FALSE(timer.Idle(true));
   clock.SetMicros(3000);
   EXPECT_TRUE(timer.Idle(true));
+  clock.SetMicros(7'500);  // woken late: the deadlines 4000 to 7000 are due
+  int caughtUp = 0;
+  for (int i = 0; i < 10; ++i) caughtUp += timer.Idle(true) ? 1 : 0;
+  EXPECT_EQ(caughtUp, 4);
+  clock.SetMicros(7'999);
+  EXPECT_FALSE(timer.Idle(true));
+  clock.SetMicros(8'000);
+  EXPECT_TRUE(timer.Idle(true));
+  clock.SetMicros(28'999);  // 19.999 ms behind the deadline of 9000: made up
+  caughtUp = 0;
+  for (int i = 0; i < 30; ++i) caughtUp += timer.Idle(true) ? 1 : 0;
+  EXPECT_EQ(caughtUp, 20);
   clock.SetMicros(50'000);  // a long stall
   int ticks = 0;
   for (int i = 0; i < 100; ++i) ticks += timer.Idle(true) ? 1 : 0;

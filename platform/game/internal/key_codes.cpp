@@ -79,6 +79,12 @@ std::string CharsFromText(std::string_view utf8) {
   return out;
 }
 
+bool IsWindowModeToggle(int sdlScancode, unsigned sdlMods) {
+  const auto code = static_cast<SDL_Scancode>(sdlScancode);
+  return (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (sdlMods & KMOD_ALT) != 0 &&
+         (sdlMods & KMOD_CTRL) == 0;
+}
+
 bool ModsSuppressText(unsigned sdlMods) {
   const bool ctrl = (sdlMods & KMOD_CTRL) != 0;
   const bool alt = (sdlMods & KMOD_ALT) != 0;

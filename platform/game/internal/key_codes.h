@@ -19,6 +19,8 @@ std::string CharsFromKeyDown(int sdlScancode, unsigned sdlMods);
 // Text input (UTF-8) as Windows-1251 bytes; characters outside the code page
 // are dropped with nothing typed for them, since no byte stands for them.
 std::string CharsFromText(std::string_view utf8);
+// Alt+Enter (either Enter key, either Alt, no Ctrl): the window switch.
+bool IsWindowModeToggle(int sdlScancode, unsigned sdlMods);
 // Whether text input should be ignored while these modifiers are held (Ctrl
 // and Alt chords are handled as key presses only).
 bool ModsSuppressText(unsigned sdlMods);

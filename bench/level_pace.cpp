@@ -1,0 +1,169 @@
+// A level played for real in its window, through the same message loop as the
+// race programs, to measure its pace on the display it is given.
+//
+// Usage: level_pace LEVEL SECONDS   ride with the throttle held for SECONDS
+//                                   after one second of warm-up; every crash
+//                                   is forgiven and the finish kept away
+//        level_pace LEVEL race      the finish shortcut ("jum") at the first
+//                                   frame and the throttle held to the finish
+//
+// Prints one line of key=value figures (bench/README.md lists them): ticks
+// and presents a second over the measured span, the timer's FrameRate at the
+// end (what Ctrl+F shows), CPU per cent of one core over all threads of the
+// process (utime + stime of /proc/self/stat), the peak resident memory
+// (VmHWM), and in race mode the race's wall time from its first frame to the
+// hand-off.  The hand-off itself is left out: no next program is started.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "levels/level_config.h"
+#include "levels/level_form.h"
+#include "platform/embed/embedded_file.h"
+#include "platform/game/input.h"
+#include "platform/game/level_host.h"
+
+TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
+TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
+TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which is in parentheses: utime and
+  // stime are fields 14 and 15, that is the 12th and 13th after ')'.
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+class PacedLevel : public trassa::levels::TForm1 {
+ public:
+  PacedLevel(const trassa::levels::LevelConfig& config, const trassa::levels::FormOptions& options, bool race,
+             double seconds)
+      : TForm1(config, options), race_(race), seconds_(seconds) {}
+
+  void DXTimerTimer(int lagCount) override {
+    const auto now = Clock::now();
+    if (ticks_ == 0) {
+      first_ = now;
+      if (race_)
+        for (char key : {'j', 'u', 'm'}) FormKeyPress(key);
+    }
+    if (!race_) {
+      state.DistanceLeft = 1200;
+    }
+    state.Lives = 100;
+    DXInput.Keyboard.SetKey(trassa::game::VK_RIGHT, true);
+    const bool measuring = !race_ && now - first_ >= std::chrono::seconds(1);
+    if (measuring && !measureStarted_) {
+      measureStarted_ = true;
+      measureStart_ = now;
+      measureTicks_ = ticks_;
+      measurePresents_ = DXDraw.PresentCount();
+      measureCpu_ = CpuSeconds();
+    }
+    TForm1::DXTimerTimer(lagCount);
+    ++ticks_;
+    if (measureStarted_ && now - measureStart_ >= std::chrono::duration<double>(seconds_)) {
+      Report(now);
+      Terminate();
+    }
+  }
+
+  // The finish: the level hands over here; the benchmark only notes the time.
+  void FormClose() override {
+    if (race_) Report(Clock::now());
+  }
+
+ private:
+  void Report(Clock::time_point now) {
+    const double span = std::chrono::duration<double>(now - (race_ ? first_ : measureStart_)).count();
+    const long long ticks = ticks_ - (race_ ? 0 : measureTicks_);
+    const long long presents = DXDraw.PresentCount() - (race_ ? 0 : measurePresents_);
+    const double cpu = CpuSeconds() - (race_ ? 0 : measureCpu_);
+    std::printf("mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
+                "frame_rate=%d cpu_percent=%.1f peak_mb=%.1f presenter=%s\n",
+                race_ ? "race" : "ride", span, ticks, ticks / span, presents, presents / span,
+                DXTimer.FrameRate(), 100.0 * cpu / span, PeakMegabytes(), DXDraw.PresenterName());
+    std::fflush(stdout);
+  }
+
+  bool race_;
+  double seconds_;
+  long long ticks_ = 0;
+  Clock::time_point first_;
+  bool measureStarted_ = false;
+  Clock::time_point measureStart_;
+  long long measureTicks_ = 0;
+  long long measurePresents_ = 0;
+  double measureCpu_ = 0;
+};
+
+// The levels read and write their hand-over files in the system folder: the
+// benchmark's are in a scratch folder of its own.
+std::string ScratchSystemFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "level-pace-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+  std::filesystem::create_directories(pattern + "/trassa/Temp");
+  std::ofstream(pattern + "/trassa/Temp/buft.dat", std::ios::binary) << "Bench\r\n1\r\n10\r\n10";
+  return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || argv[1][0] < '1' || argv[1][0] > '3' || argv[1][1] != 0) {
+    std::fprintf(stderr, "usage: %s 1|2|3 SECONDS|race\n", argv[0]);
+    return 2;
+  }
+  const bool race = std::string(argv[2]) == "race";
+  const double seconds = race ? 0 : std::atof(argv[2]);
+  const std::string folder = ScratchSystemFolder();
+  const std::string startFolder = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder);
+
+  const int level = argv[1][0] - '0';
+  const trassa::levels::LevelConfig& config = level == 1   ? trassa::levels::Level1Config()
+                                              : level == 2 ? trassa::levels::Level2Config()
+                                                           : trassa::levels::Level3Config();
+  trassa::levels::FormOptions options;
+  options.level.displayMode = trassa::game::TDXDraw::Mode::kWindow;
+  options.pictures = level == 1   ? art_embed_level_1_Files()
+                     : level == 2 ? art_embed_level_2_Files()
+                                  : art_embed_level_3_Files();
+  int code = 0;
+  {
+    PacedLevel form(config, options, race, seconds);
+    code = trassa::game::RunLevelProgram(form);
+  }
+  std::filesystem::current_path(startFolder);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return code;
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Start time and peak memory of the four programs under Xvfb with Mesa's
+# software renderer: for each level program and for the launcher, RUNS
+# starts (5 unless given) from process start to the first frame with content
+# on the screen (bench/first_frame_probe), each program kept running for 1.5 s
+# after that and its peak memory taken from /usr/bin/time -v.  Prints every
+# run and the medians.  bench/README.md explains the figures.
+#
+# Usage: bench/start_time.sh BUILD_DIR [RUNS] [SCREEN]
+#   BUILD_DIR holds game/ (the programs) and bench/first_frame_probe;
+#   SCREEN is Xvfb's WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless given.
+# Exit 0 when every start showed content in time, 1 otherwise, 77 when a
+# tool is missing.
+set -uo pipefail
+# shellcheck source=../tests/e2e/xvfb_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb_display.sh"
+
+build=$(cd "${1:?build folder}" && pwd)
+runs=${2:-5}
+screen=${3:-1280x1024x24}
+probe=$build/bench/first_frame_probe
+[ -x "$probe" ] || { echo "no $probe (configure with TRASSA_BENCH=ON)" >&2; exit 1; }
+for tool in Xvfb xdpyinfo /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: '$tool' is not installed"; exit 77; }
+done
+
+work=$(mktemp -d /tmp/trassa-start-XXXXXX)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+export ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1
+unset SDL_VIDEODRIVER
+start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
+export DISPLAY=$display
+cp -r "$build/game" "$work/game"
+status=0
+
+median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+echo "screen $screen, $runs starts each"
+for program in level_1.dat level_2.dat level_3.dat game; do
+  : >"$work/ms.txt"
+  : >"$work/mb.txt"
+  for run in $(seq 1 "$runs"); do
+    # A fresh per-user folder; levels 2 and 3 find the hand-over file that
+    # the level before them leaves.
+    export XDG_DATA_HOME=$work/xdg-$program-$run
+    mkdir -p "$XDG_DATA_HOME/trassa/Temp"
+    chmod -R 700 "$XDG_DATA_HOME/trassa"
+    printf 'Bench\r\n1\r\n10\r\n10' >"$XDG_DATA_HOME/trassa/Temp/buft.dat"
+    line=$(cd "$work/game" && "$probe" 5000 1500 /usr/bin/time -v -o "$work/time.txt" "./$program" 2>/dev/null)
+    ms=${line#first_frame_ms=}
+    mb=$(awk -F': ' '/Maximum resident set size/ {printf "%.1f", $2 / 1024}' "$work/time.txt" 2>/dev/null)
+    echo "$program run $run: first frame ${ms} ms, peak ${mb:-?} MB"
+    if [ "$ms" = timeout ] || [ -z "$ms" ]; then status=1; else echo "$ms" >>"$work/ms.txt"; fi
+    [ -n "$mb" ] && echo "$mb" >>"$work/mb.txt"
+    sleep 0.3
+  done
+  echo "$program median: first frame $(median <"$work/ms.txt") ms, peak $(median <"$work/mb.txt") MB"
+done
+exit $status

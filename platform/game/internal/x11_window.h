@@ -1,0 +1,44 @@
+#pragma once
+// The level window on X11, where SDL's own calls would wait for a window
+// manager (up to 100 ms a call, also when none runs): the full-screen
+// request made before the window is mapped, the switch between full screen
+// and a window made with one request, and a presenter of our own that puts
+// the scaled frame into the window over a connection of its own, so it can
+// run on a thread beside the tick loop.  Every function does nothing (or
+// returns nothing) when the window is not an X11 window or the game was
+// built without X11.
+#include <memory>
+
+#include "platform/game/presenter.h"
+
+struct SDL_Window;
+
+namespace trassa::game::internal {
+
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Whether the X server named by $DISPLAY renders for its clients on a GPU
+// (it offers DRI3, DRI2 or NVIDIA's GLX).  Mesa falls back to its software
+// renderer where it does not.
+bool X11ServerHasGpu();
+
+bool IsX11Window(SDL_Window* window);
+
+// Before the window is first mapped: the full-screen state that a window
+// manager puts it in when it maps it (no waiting; ignored where none runs).
+void X11SetInitialFullScreen(SDL_Window* window, bool fullScreen);
+
+// Switches a mapped window between full screen (no frame, `rect` the whole
+// desktop) and a framed, resizable window at `rect`, in one go and without
+// waiting for an answer.
+void X11SwitchWindowMode(SDL_Window* window, bool fullScreen, const WindowRect& rect);
+
+// The presenter of an X11 window with a 24- or 32-bit true-colour visual:
+// a shared-memory image (a plain one on a remote display) large enough for
+// the picture in a window of maxWidth x maxHeight; nullptr when the window
+// cannot be presented to this way.
+std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window* window, int maxWidth, int maxHeight);
+
+}  // namespace trassa::game::internal
