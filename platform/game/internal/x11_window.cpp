@@ -273,9 +273,8 @@ bool X11ServerHasGpu() {
 
 bool IsX11Window(SDL_Window* window) { return Find(window).display != nullptr; }
 
-void X11SetInitialFullScreen(SDL_Window* window, bool fullScreen) {
-  const X11Window w = Find(window);
-  if (w.display == nullptr) return;
+namespace {
+void SetStateProperty(const X11Window& w, bool fullScreen) {
   const Atom state = Intern(w.display, "_NET_WM_STATE");
   if (fullScreen) {
     const Atom full = Intern(w.display, "_NET_WM_STATE_FULLSCREEN");
@@ -284,7 +283,19 @@ void X11SetInitialFullScreen(SDL_Window* window, bool fullScreen) {
   } else {
     XDeleteProperty(w.display, w.window, state);
   }
-  XFlush(w.display);
+}
+}  // namespace
+
+void X11SetInitialFullScreen(SDL_Window* window, bool fullScreen) {
+  const X11Window w = Find(window);
+  if (w.display == nullptr) return;
+  SetStateProperty(w, fullScreen);
+  // SDL reads the changed property of the unmapped window as the window
+  // being minimised and says so; nothing of that is true, and a level that
+  // heard it would wait as if in the background.
+  XSync(w.display, False);
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
 }
 
 void X11SwitchWindowMode(SDL_Window* window, bool fullScreen, const WindowRect& rect) {
@@ -306,7 +317,7 @@ void X11SwitchWindowMode(SDL_Window* window, bool fullScreen, const WindowRect& 
     XSendEvent(w.display, DefaultRootWindow(w.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
   } else {
-    X11SetInitialFullScreen(window, fullScreen);
+    SetStateProperty(w, fullScreen);
   }
   XMoveResizeWindow(w.display, w.window, rect.x, rect.y, static_cast<unsigned>(rect.width),
                     static_cast<unsigned>(rect.height));
