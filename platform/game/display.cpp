@@ -265,6 +265,7 @@ void TDXDraw::Restore() {
 }
 
 long long TDXDraw::PresentCount() const { return pacer_ != nullptr ? pacer_->Presented() : 0; }
+long long TDXDraw::FramesHandedOver() const { return pacer_ != nullptr ? pacer_->Handed() : 0; }
 
 void TDXDraw::SetFullScreen(bool fullScreen) {
   if (fullScreen == fullScreen_) return;

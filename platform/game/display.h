@@ -89,8 +89,9 @@ class TDXDraw {
   // shows the back surface again.
   void Restore();
 
-  // Frames the presenter has finished showing.
+  // Frames the presenter has finished showing, and frames handed to it.
   long long PresentCount() const;
+  long long FramesHandedOver() const;
   // Which presenter shows the frames ("x11-shm", "x11-image",
   // "window-surface", "gl-renderer", "headless", "none" before set-up).
   const char* PresenterName() const { return presenterName_; }

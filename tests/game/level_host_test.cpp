@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/game/presenter.h"
 
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
@@ -194,6 +200,147 @@ TEST_F(LevelHostTest, TimerTicksArePacedByTheClock) {
   clock.AdvanceMicros(1);
   host.Step();
   EXPECT_EQ(level.log, (Log{"frame", "frame"}));
+}
+
+// A presenter on a thread of its own that finishes a present only when the
+// test lets it: a present as slow as the test wants.  It notes the first
+// pixel of every frame it was given.
+class GatedPresenter : public Presenter {
+ public:
+  bool OwnThread() const override { return true; }
+  bool Present(std::span<const std::uint16_t> frame, bool repaint) override {
+    std::unique_lock lock(mutex_);
+    shown_.push_back(frame[0]);
+    repaints_.push_back(repaint);
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return allowed_ > finished_; });
+    ++finished_;
+    changed_.notify_all();
+    return true;
+  }
+  void Allow(int presents) {
+    std::lock_guard lock(mutex_);
+    allowed_ += presents;
+    changed_.notify_all();
+  }
+  std::vector<std::uint16_t> Shown() {
+    std::lock_guard lock(mutex_);
+    return shown_;
+  }
+  std::vector<bool> Repaints() {
+    std::lock_guard lock(mutex_);
+    return repaints_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int allowed_ = 0;
+  int finished_ = 0;
+  std::vector<std::uint16_t> shown_;
+  std::vector<bool> repaints_;
+};
+
+// A level whose every frame fills the back surface with its tick number.
+class CountingLevel : public FakeLevel {
+ public:
+  using FakeLevel::FakeLevel;
+  void DXTimerTimer(int) override {
+    ++ticks;
+    DXDraw.Fill(static_cast<std::uint16_t>(ticks));
+    DXDraw.Flip();
+  }
+  int ticks = 0;
+};
+
+class SlowPresentTest : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t kRefreshMicros = 16'667;
+  SlowPresentTest() {
+    auto gated = std::make_unique<GatedPresenter>();
+    presenter = gated.get();
+    level.DXDraw.UsePresenter(std::move(gated), kRefreshMicros);
+  }
+  ~SlowPresentTest() override {
+    presenter->Allow(1000);  // nothing may stay blocked at the end
+    host.Finish();
+  }
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) {
+      clock.AdvanceMs(1);
+      host.Step();
+    }
+  }
+  // Every frame handed over has been shown (in real time, generously).
+  bool WaitPresenterFree() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (level.DXDraw.PresentCount() < level.DXDraw.FramesHandedOver()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+  }
+
+  sys::ErrorBoxCapture box;
+  ManualClock clock;
+  CountingLevel level{clock};
+  LevelHost host{level};
+  GatedPresenter* presenter = nullptr;
+};
+
+TEST_F(SlowPresentTest, APresentSlowerThanATickDoesNotSlowTheTicks) {
+  ASSERT_TRUE(host.Start());
+  host.Step();  // the first tick, whose frame goes to the presenter at once
+  const std::int64_t start = clock.NowMicros();
+  Steps(1500);
+  // 1500 ticks in 1500 ms of the clock while one present has not finished.
+  EXPECT_EQ(level.ticks, 1501);
+  EXPECT_EQ(clock.NowMicros() - start, 1'500'000);
+  EXPECT_EQ(presenter->Shown(), std::vector<std::uint16_t>{1});
+  EXPECT_EQ(level.DXDraw.PresentCount(), 0);
+  EXPECT_NEAR(level.DXTimer.FrameRate(), 1000, 1);  // the speed tiers see the ticks
+}
+
+TEST_F(SlowPresentTest, TheNewestFrameIsShownAtMostOncePerRefresh) {
+  ASSERT_TRUE(host.Start());
+  host.Step();
+  presenter->Allow(1000);
+  ASSERT_TRUE(WaitPresenterFree());
+  Steps(16);  // 16 ms after the first: too early for the next present
+  EXPECT_EQ(presenter->Shown().size(), 1u);
+  Steps(1);  // a refresh has passed: this tick's frame goes
+  ASSERT_TRUE(WaitPresenterFree());
+  EXPECT_EQ(presenter->Shown(), (std::vector<std::uint16_t>{1, 18}));
+  // 1000 ticks give a present every 17 ms, each of the frame just composed
+  // (every present is let finish before the next tick, so the presenter is
+  // always free when the next refresh comes).
+  for (int i = 0; i < 1000; ++i) {
+    Steps(1);
+    ASSERT_TRUE(WaitPresenterFree());
+  }
+  const std::vector<std::uint16_t> shown = presenter->Shown();
+  EXPECT_GE(shown.size(), 2u + 1000 / 17);
+  EXPECT_LE(shown.size(), 2u + 1000 / 16 + 1);
+  for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i] - shown[i - 1], 17) << i;
+}
+
+TEST_F(SlowPresentTest, AFrameStillWaitingIsShownWhenTheTicksStopAndARepaintShowsItAgain) {
+  ASSERT_TRUE(host.Start());
+  host.Step();
+  presenter->Allow(1000);
+  ASSERT_TRUE(WaitPresenterFree());
+  Steps(5);  // frames 2..6 composed within the refresh: none shown yet
+  host.PushChar('p');  // pause: no more ticks
+  Steps(30);
+  ASSERT_TRUE(WaitPresenterFree());
+  EXPECT_EQ(level.ticks, 6);
+  EXPECT_EQ(presenter->Shown().back(), 6);
+  level.DXDraw.Repaint();  // the window was exposed
+  Steps(20);
+  ASSERT_TRUE(WaitPresenterFree());
+  EXPECT_EQ(presenter->Shown(), (std::vector<std::uint16_t>{1, 6, 6}));
+  EXPECT_EQ(presenter->Repaints(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(level.DXDraw.MicrosUntilPresent(), -1);  // nothing waits now
 }
 
 }  // namespace

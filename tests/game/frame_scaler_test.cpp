@@ -1,0 +1,113 @@
+#include "platform/game/internal/frame_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/game/display.h"
+
+namespace trassa::game::internal {
+namespace {
+
+struct LetterboxCase {
+  const char* name;
+  int width, height;
+  PictureRect expected;
+};
+
+class LetterboxTest : public ::testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(LetterboxTest, LargestWholeMultipleCentredElseTheFramesProportions) {
+  EXPECT_EQ(Letterbox(GetParam().width, GetParam().height), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxTest,
+    ::testing::Values(LetterboxCase{"Exact", 640, 480, {0, 0, 640, 480}},
+                      LetterboxCase{"Sxga", 1280, 1024, {0, 32, 1280, 960}},
+                      LetterboxCase{"FullHd", 1920, 1080, {320, 60, 1280, 960}},
+                      LetterboxCase{"Window2x", 1280, 960, {0, 0, 1280, 960}},
+                      LetterboxCase{"JustBelow2x", 1279, 960, {319, 240, 640, 480}},
+                      LetterboxCase{"Uhd4x", 3840, 2160, {640, 120, 2560, 1920}},
+                      LetterboxCase{"SmallerThanTheFrame", 320, 240, {0, 0, 320, 240}},
+                      LetterboxCase{"NarrowAndSmall", 320, 480, {0, 120, 320, 240}},
+                      LetterboxCase{"WideAndSmall", 640, 300, {120, 0, 400, 300}},
+                      LetterboxCase{"Empty", 0, 0, {0, 0, 1, 1}}),
+    [](const auto& info) { return info.param.name; });
+
+// The widened channel: the 5 or 6 bits followed by their own top bits.
+std::uint32_t Widen(std::uint32_t value, int bits) { return (value << (8 - bits)) | (value >> (2 * bits - 8)); }
+
+TEST(Rgb565TablesTest, EveryPixelWidensEachChannelExactlyInEitherByteOrder) {
+  struct Layout {
+    std::uint32_t red, green, blue;
+    int redShift, greenShift, blueShift;
+  };
+  for (const Layout& layout : {Layout{0xFF0000, 0xFF00, 0xFF, 16, 8, 0}, Layout{0xFF, 0xFF00, 0xFF0000, 0, 8, 16},
+                               Layout{0xFF000000, 0xFF0000, 0xFF00, 24, 16, 8}}) {
+    Rgb565Tables tables;
+    ASSERT_TRUE(tables.Set(layout.red, layout.green, layout.blue));
+    int wrong = 0;
+    for (std::uint32_t p = 0; p < 65536; ++p) {
+      const std::uint32_t expected = Widen(p >> 11, 5) << layout.redShift | Widen((p >> 5) & 63, 6) << layout.greenShift |
+                                     Widen(p & 31, 5) << layout.blueShift;
+      if (tables.Convert(static_cast<std::uint16_t>(p)) != expected) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "red mask " << std::hex << layout.red;
+  }
+}
+
+TEST(Rgb565TablesTest, RefusesChannelsThatAreNotEightBits) {
+  Rgb565Tables tables;
+  EXPECT_FALSE(tables.Set(0xF800, 0x07E0, 0x001F));
+  EXPECT_FALSE(tables.Set(0xFF0000, 0xFF00, 0));
+  EXPECT_FALSE(tables.Set(0xFF0000, 0xFF0F, 0xFF));
+}
+
+class ScaleFrameTest : public ::testing::Test {
+ protected:
+  ScaleFrameTest() : frame(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+    tables.Set(0xFF0000, 0xFF00, 0xFF);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint16_t>(i * 2654435761u >> 16);
+  }
+  std::uint16_t Source(int x, int y) const { return frame[static_cast<std::size_t>(y) * kScreenWidth + x]; }
+
+  std::vector<std::uint16_t> frame;
+  Rgb565Tables tables;
+};
+
+TEST_F(ScaleFrameTest, WholePixelScalingMakesBlocksAndLeavesTheRestOfTheRowsAlone) {
+  constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+  for (int scale : {1, 2, 3}) {
+    const int width = kScreenWidth * scale, height = kScreenHeight * scale, pitch = width + 7;
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch) * height, kUntouched);
+    ScaleFrame(frame, tables, target.data(), pitch, width, height);
+    int wrong = 0, touched = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        const std::uint32_t got = target[static_cast<std::size_t>(y) * pitch + x];
+        if (x >= width)
+          touched += got != kUntouched;
+        else
+          wrong += got != tables.Convert(Source(x / scale, y / scale));
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+    EXPECT_EQ(touched, 0) << "scale " << scale;
+  }
+}
+
+TEST_F(ScaleFrameTest, OtherSizesTakeTheNearestSourcePixel) {
+  const int width = 400, height = 300;
+  std::vector<std::uint32_t> target(static_cast<std::size_t>(width) * height);
+  ScaleFrame(frame, tables, target.data(), width, width, height);
+  for (const auto& [x, y] : {std::pair{0, 0}, {399, 299}, {200, 150}, {1, 1}, {123, 77}}) {
+    EXPECT_EQ(target[static_cast<std::size_t>(y) * width + x],
+              tables.Convert(Source(x * kScreenWidth / width, y * kScreenHeight / height)))
+        << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace trassa::game::internal
