@@ -270,6 +270,7 @@ long long TDXDraw::FramesHandedOver() const { return pacer_ != nullptr ? pacer_-
 void TDXDraw::SetFullScreen(bool fullScreen) {
   if (fullScreen == fullScreen_) return;
   fullScreen_ = fullScreen;
+  Repaint();
   if (window_ == nullptr || window_->window == nullptr) return;
   window_->SaveWindowMode(fullScreen);
   SDL_Window* window = window_->window;
@@ -286,7 +287,6 @@ void TDXDraw::SetFullScreen(bool fullScreen) {
     SDL_SetWindowSize(window, rect.width, rect.height);
     SDL_SetWindowPosition(window, rect.x, rect.y);
   }
-  Repaint();
 }
 
 TCanvas TDXDraw::Canvas() { return TCanvas(surface_, *texts_); }

@@ -1,0 +1,130 @@
+// Full screen and window: the Alt+Enter chord, the window's size and picture
+// under SDL's dummy driver (a desktop of 1024 x 768), and the choice kept in
+// the player's settings for the next level.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/game/display.h"
+#include "platform/game/internal/key_codes.h"
+#include "platform/system/error_box.h"
+#include "platform/system/settings.h"
+#include "tests/support/scratch_home.h"
+
+namespace trassa::game {
+namespace {
+
+TEST(WindowModeKeysTest, AltWithEitherEnterKeyIsTheSwitch) {
+  struct Case {
+    SDL_Scancode key;
+    unsigned mods;
+    bool toggles;
+  };
+  for (const Case& c : {Case{SDL_SCANCODE_RETURN, KMOD_LALT, true}, Case{SDL_SCANCODE_RETURN, KMOD_RALT, true},
+                        Case{SDL_SCANCODE_KP_ENTER, KMOD_LALT, true},
+                        Case{SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_NUM | KMOD_CAPS, true},
+                        Case{SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_LSHIFT, true},
+                        Case{SDL_SCANCODE_RETURN, KMOD_NONE, false}, Case{SDL_SCANCODE_RETURN, KMOD_LCTRL, false},
+                        Case{SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_RALT, false},
+                        Case{SDL_SCANCODE_SPACE, KMOD_LALT, false}, Case{SDL_SCANCODE_F, KMOD_LALT, false}})
+    EXPECT_EQ(internal::IsWindowModeToggle(c.key, c.mods), c.toggles)
+        << SDL_GetScancodeName(c.key) << " mods " << c.mods;
+}
+
+// The newest window of the process (SDL numbers windows from 1).
+SDL_Window* NewestWindow() {
+  SDL_Window* newest = nullptr;
+  for (Uint32 id = 1; id < 256; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) newest = w;
+  return newest;
+}
+
+class WindowModeTest : public ::testing::Test {
+ protected:
+  WindowModeTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+  // Composes one frame (a red square at the top left) and shows it.
+  void ShowFrame(TDXDraw& display) {
+    display.Fill(0x001F);
+    display.Surface().FillRect(0, 0, 10, 10, 0xF800);
+    display.Flip();
+  }
+  // The window's framebuffer pixel at (x, y), as XRGB.
+  static std::uint32_t Shown(int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(NewestWindow());
+    return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+  }
+  static void WindowSize(int& width, int& height) { SDL_GetWindowSize(NewestWindow(), &width, &height); }
+
+  testing::TempFolder folder{"window-mode"};
+  testing::DataHomeOverride home{folder.Path()};
+  sys::ErrorBoxCapture box;
+  ManualClock clock;
+};
+
+TEST_F(WindowModeTest, TheSwitchResizesLetterboxesAndIsKeptForTheNextLevel) {
+  int width = 0, height = 0;
+  {
+    TDXDraw display(TDXDraw::Mode::kWindow, clock);
+    ASSERT_TRUE(display.Initialize());
+    EXPECT_STREQ(display.PresenterName(), "window-surface");
+    EXPECT_TRUE(display.FullScreen());
+    WindowSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    ShowFrame(display);
+    // 640 x 480 centred in 1024 x 768, black around it.
+    EXPECT_EQ(Shown(192, 144), 0xFF0000u);
+    EXPECT_EQ(Shown(192 + 10, 144 + 10), 0x0000FFu);
+    EXPECT_EQ(Shown(191, 144), 0u);
+    EXPECT_EQ(Shown(192, 143), 0u);
+
+    display.SetFullScreen(false);
+    WindowSize(width, height);
+    // 1280 x 960 does not fit a 1024 x 768 desktop: 640 x 480.
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // The picture again, at the next refresh.
+    EXPECT_GT(display.MicrosUntilPresent(), 0);
+    clock.AdvanceMs(17);
+    display.PresentPending();
+    EXPECT_EQ(Shown(0, 0), 0xFF0000u);
+    EXPECT_EQ(Shown(639, 479), 0x0000FFu);
+    display.Finalize();
+  }
+  EXPECT_EQ(sys::LoadSettings().windowMode, sys::WindowMode::kWindow);
+  {
+    TDXDraw next(TDXDraw::Mode::kWindow, clock);
+    ASSERT_TRUE(next.Initialize());
+    EXPECT_FALSE(next.FullScreen());
+    WindowSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    next.SetFullScreen(true);
+    next.Finalize();
+  }
+  EXPECT_EQ(sys::LoadSettings().windowMode, sys::WindowMode::kFullScreen);
+  EXPECT_TRUE(box.Messages().empty());
+}
+
+TEST_F(WindowModeTest, TheWindowIsShownWithTheFirstFrameOrAfterAQuarterSecondWithout) {
+  {
+    TDXDraw display(TDXDraw::Mode::kWindow, clock);
+    ASSERT_TRUE(display.Initialize());
+    EXPECT_EQ(SDL_GetWindowFlags(NewestWindow()) & SDL_WINDOW_SHOWN, 0u);
+    ShowFrame(display);
+    EXPECT_NE(SDL_GetWindowFlags(NewestWindow()) & SDL_WINDOW_SHOWN, 0u);
+  }
+  TDXDraw display(TDXDraw::Mode::kWindow, clock);
+  ASSERT_TRUE(display.Initialize());
+  clock.AdvanceMs(249);
+  display.PresentPending();
+  EXPECT_EQ(SDL_GetWindowFlags(NewestWindow()) & SDL_WINDOW_SHOWN, 0u);
+  clock.AdvanceMs(1);
+  display.PresentPending();
+  EXPECT_NE(SDL_GetWindowFlags(NewestWindow()) & SDL_WINDOW_SHOWN, 0u);
+}
+
+}  // namespace
+}  // namespace trassa::game
