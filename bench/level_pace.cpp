@@ -6,13 +6,15 @@
 //                                   is forgiven and the finish kept away
 //        level_pace LEVEL race      the finish shortcut ("jum") at the first
 //                                   frame and the throttle held to the finish
+//        level_pace LEVEL full      the whole 1200 m with the throttle held
 //
 // Prints one line of key=value figures (bench/README.md lists them): ticks
 // and presents a second over the measured span, the timer's FrameRate at the
 // end (what Ctrl+F shows), CPU per cent of one core over all threads of the
 // process (utime + stime of /proc/self/stat), the peak resident memory
-// (VmHWM), and in race mode the race's wall time from its first frame to the
-// hand-off.  The hand-off itself is left out: no next program is started.
+// (VmHWM), and in the race modes the race's wall time from its first frame
+// to the hand-off (crashes forgiven there too, so every run rides the same
+// distance).  The hand-off itself is left out: no next program is started.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -64,14 +66,14 @@ double PeakMegabytes() {
 class PacedLevel : public trassa::levels::TForm1 {
  public:
   PacedLevel(const trassa::levels::LevelConfig& config, const trassa::levels::FormOptions& options, bool race,
-             double seconds)
-      : TForm1(config, options), race_(race), seconds_(seconds) {}
+             bool shortcut, double seconds)
+      : TForm1(config, options), race_(race), shortcut_(shortcut), seconds_(seconds) {}
 
   void DXTimerTimer(int lagCount) override {
     const auto now = Clock::now();
     if (ticks_ == 0) {
       first_ = now;
-      if (race_)
+      if (shortcut_)
         for (char key : {'j', 'u', 'm'}) FormKeyPress(key);
     }
     if (!race_) {
@@ -108,12 +110,13 @@ class PacedLevel : public trassa::levels::TForm1 {
     const double cpu = CpuSeconds() - (race_ ? 0 : measureCpu_);
     std::printf("mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
                 "frame_rate=%d cpu_percent=%.1f peak_mb=%.1f presenter=%s\n",
-                race_ ? "race" : "ride", span, ticks, ticks / span, presents, presents / span,
+                race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span,
                 DXTimer.FrameRate(), 100.0 * cpu / span, PeakMegabytes(), DXDraw.PresenterName());
     std::fflush(stdout);
   }
 
   bool race_;
+  bool shortcut_;
   double seconds_;
   long long ticks_ = 0;
   Clock::time_point first_;
@@ -139,10 +142,11 @@ std::string ScratchSystemFolder() {
 
 int main(int argc, char** argv) {
   if (argc != 3 || argv[1][0] < '1' || argv[1][0] > '3' || argv[1][1] != 0) {
-    std::fprintf(stderr, "usage: %s 1|2|3 SECONDS|race\n", argv[0]);
+    std::fprintf(stderr, "usage: %s 1|2|3 SECONDS|race|full\n", argv[0]);
     return 2;
   }
-  const bool race = std::string(argv[2]) == "race";
+  const bool shortcut = std::string(argv[2]) == "race";
+  const bool race = shortcut || std::string(argv[2]) == "full";
   const double seconds = race ? 0 : std::atof(argv[2]);
   const std::string folder = ScratchSystemFolder();
   const std::string startFolder = std::filesystem::current_path().string();
@@ -159,7 +163,7 @@ int main(int argc, char** argv) {
                                   : art_embed_level_3_Files();
   int code = 0;
   {
-    PacedLevel form(config, options, race, seconds);
+    PacedLevel form(config, options, race, shortcut, seconds);
     code = trassa::game::RunLevelProgram(form);
   }
   std::filesystem::current_path(startFolder);

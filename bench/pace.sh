@@ -45,9 +45,11 @@ for screen in 1280x1024x24 1920x1080x24; do
   start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
   for level in 1 2 3; do DISPLAY=$display run "xvfb-${screen%x24}" "$level" "$seconds"; done
   DISPLAY=$display run "xvfb-${screen%x24}" 1 race
+  DISPLAY=$display run "xvfb-${screen%x24}" 1 full
   stop_xvfb
   xvfb_pid=""
 done
 for level in 1 2 3; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done
 SDL_VIDEODRIVER=dummy run dummy 1 race
+SDL_VIDEODRIVER=dummy run dummy 1 full
 exit $status
