@@ -44,15 +44,23 @@ bool HintIs(const char* name, std::initializer_list<const char*> values) {
   return false;
 }
 
-// Whether the frames should go through the GPU.  SDL's own hints decide
-// where they are given; otherwise an X server without direct rendering (a
-// virtual machine, a remote or virtual display) and Mesa told to render in
-// software mean no GPU, and drivers without GL mean none either.  On other
-// drivers the renderer is tried and checked once it exists.
+// The player's own choice through SDL's hint: SDL_FRAMEBUFFER_ACCELERATION=1
+// asks for the GL renderer whatever renders it, =0 (or SDL_RENDER_DRIVER=
+// software) for the window surface.
+bool GpuForced() {
+  return SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr &&
+         !HintIs(SDL_HINT_FRAMEBUFFER_ACCELERATION, {"0", "false"}) && !HintIs(SDL_HINT_RENDER_DRIVER, {"software"});
+}
+
+// Whether the frames should go through the GPU.  SDL's hints decide where
+// they are given; otherwise an X server without direct rendering (a virtual
+// machine, a remote or virtual display) and Mesa told to render in software
+// mean no GPU, and drivers without GL mean none either.  On other drivers
+// the renderer is tried and checked once it exists.
 bool WantGpu(const char* driver) {
   if (HintIs(SDL_HINT_RENDER_DRIVER, {"software"})) return false;
   if (HintIs(SDL_HINT_FRAMEBUFFER_ACCELERATION, {"0", "false"})) return false;
-  if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr) return true;
+  if (GpuForced()) return true;
   if (driver == nullptr) return false;
   if (std::strcmp(driver, "x11") == 0) {
     const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
@@ -165,7 +173,7 @@ bool TDXDraw::CreatePresenter() {
     refresh = 1'000'000 / mode.refresh_rate;
   std::unique_ptr<Presenter> presenter;
   if (w.gpu) {
-    if (auto renderer = internal::RendererPresenter::Create(w.window)) {
+    if (auto renderer = internal::RendererPresenter::Create(w.window, GpuForced())) {
       w.renderer = renderer.get();
       presenter = std::move(renderer);
       presenterName_ = "gl-renderer";

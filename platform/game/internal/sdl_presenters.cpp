@@ -89,11 +89,11 @@ class GlPresenter final : public RendererPresenter {
   explicit GlPresenter(SDL_Window* window) : window_(window) {}
   ~GlPresenter() override { Destroy(); }
 
-  bool Create() {
+  bool Create(bool evenInSoftware) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) return false;
-    if (SoftwareGlRenderer(renderer_)) return false;
+    if (!evenInSoftware && SoftwareGlRenderer(renderer_)) return false;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
     if (texture_ == nullptr) return false;
@@ -104,7 +104,7 @@ class GlPresenter final : public RendererPresenter {
   bool OwnThread() const override { return false; }
 
   bool Present(std::span<const std::uint16_t> frame, bool /*repaint: every present draws it all*/) override {
-    if (texture_ == nullptr && !(Destroy(), Create())) return false;
+    if (texture_ == nullptr && !(Destroy(), Create(true))) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
@@ -153,9 +153,9 @@ std::unique_ptr<Presenter> CreateSurfacePresenter(SDL_Window* window) {
   return std::make_unique<SurfacePresenter>(window);
 }
 
-std::unique_ptr<RendererPresenter> RendererPresenter::Create(SDL_Window* window) {
+std::unique_ptr<RendererPresenter> RendererPresenter::Create(SDL_Window* window, bool evenInSoftware) {
   auto presenter = std::make_unique<GlPresenter>(window);
-  if (!presenter->Create()) return nullptr;
+  if (!presenter->Create(evenInSoftware)) return nullptr;
   return presenter;
 }
 

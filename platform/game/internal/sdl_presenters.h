@@ -20,10 +20,10 @@ std::unique_ptr<Presenter> CreateSurfacePresenter(SDL_Window* window);
 // since a present that waited for the retrace would hold the ticks up.
 class RendererPresenter : public Presenter {
  public:
-  // nullptr when no accelerated renderer can be made or it renders in
-  // software (Mesa's llvmpipe, softpipe, swrast; SDL's software renderer):
-  // the window surface is cheaper then.
-  static std::unique_ptr<RendererPresenter> Create(SDL_Window* window);
+  // nullptr when no accelerated renderer can be made or, unless
+  // `evenInSoftware` (the player asked for it), it renders in software
+  // (Mesa's llvmpipe, softpipe, swrast): the window surface is cheaper then.
+  static std::unique_ptr<RendererPresenter> Create(SDL_Window* window, bool evenInSoftware);
   // After the driver lost the renderer's texture or the renderer itself.
   virtual void Reset() = 0;
 };
