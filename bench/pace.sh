@@ -1,31 +1,23 @@
 #!/usr/bin/env bash
 # The levels' pace on a display without a GPU: each level ridden for SECONDS
 # (10 unless given) under Xvfb with Mesa's software renderer at 1280x1024 and
-# at 1920x1080, and with SDL's dummy video driver for comparison; then one
-# race with the finish shortcut on each display, whose wall times should
-# agree.  bench/README.md explains the figures.
+# at 1920x1080, and with SDL's dummy video driver for comparison; then on
+# each display one race of level 1 with the finish shortcut and one of the
+# whole 1200 m, whose wall times should agree.  bench/README.md explains the
+# figures.
 #
 # Usage: bench/pace.sh BUILD_DIR [SECONDS]
 #   BUILD_DIR holds bench/level_pace (a Release build with TRASSA_BENCH=ON).
 # Prints one line per run.  Exit 0 when every run reported, 1 otherwise,
 # 77 when Xvfb or /usr/bin/time is missing.
 set -uo pipefail
-# shellcheck source=../tests/e2e/xvfb_display.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb_display.sh"
+# shellcheck source=bench_setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=${1:?build folder}
 seconds=${2:-10}
 pace=$build/bench/level_pace
-[ -x "$pace" ] || { echo "no $pace (configure with TRASSA_BENCH=ON)" >&2; exit 1; }
-for tool in Xvfb xdpyinfo /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: '$tool' is not installed"; exit 77; }
-done
-
-work=$(mktemp -d /tmp/trassa-pace-XXXXXX)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export ASAN_OPTIONS=detect_leaks=0
-# Mesa's software renderer, as on a machine without a GPU.
-export LIBGL_ALWAYS_SOFTWARE=1
+bench_setup "$pace" pace
 status=0
 
 # run LABEL ARGS...: one run of level_pace under /usr/bin/time -v.

@@ -12,21 +12,14 @@
 # Exit 0 when every start showed content in time, 1 otherwise, 77 when a
 # tool is missing.
 set -uo pipefail
-# shellcheck source=../tests/e2e/xvfb_display.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb_display.sh"
+# shellcheck source=bench_setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-5}
 screen=${3:-1280x1024x24}
 probe=$build/bench/first_frame_probe
-[ -x "$probe" ] || { echo "no $probe (configure with TRASSA_BENCH=ON)" >&2; exit 1; }
-for tool in Xvfb xdpyinfo /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: '$tool' is not installed"; exit 77; }
-done
-
-work=$(mktemp -d /tmp/trassa-start-XXXXXX)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1
+bench_setup "$probe" start
 unset SDL_VIDEODRIVER
 start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
 export DISPLAY=$display

@@ -143,22 +143,20 @@ TEST_F(TimerTest, PacingCeilingWithBoundedCatchUp) {
   EXPECT_FALSE(timer.Idle(true));
   clock.SetMicros(3000);
   EXPECT_TRUE(timer.Idle(true));
-  clock.SetMicros(7'500);  // woken late: the deadlines 4000 to 7000 are due
-  int caughtUp = 0;
-  for (int i = 0; i < 10; ++i) caughtUp += timer.Idle(true) ? 1 : 0;
-  EXPECT_EQ(caughtUp, 4);
+  // Idle passes at one moment: how many of them tick.
+  auto ticksAt = [this](std::int64_t micros, int passes) {
+    clock.SetMicros(micros);
+    int ticks = 0;
+    for (int i = 0; i < passes; ++i) ticks += timer.Idle(true) ? 1 : 0;
+    return ticks;
+  };
+  EXPECT_EQ(ticksAt(7'500, 10), 4);  // woken late: the deadlines 4000 to 7000 are due
   clock.SetMicros(7'999);
   EXPECT_FALSE(timer.Idle(true));
   clock.SetMicros(8'000);
   EXPECT_TRUE(timer.Idle(true));
-  clock.SetMicros(28'999);  // 19.999 ms behind the deadline of 9000: made up
-  caughtUp = 0;
-  for (int i = 0; i < 30; ++i) caughtUp += timer.Idle(true) ? 1 : 0;
-  EXPECT_EQ(caughtUp, 20);
-  clock.SetMicros(50'000);  // a long stall
-  int ticks = 0;
-  for (int i = 0; i < 100; ++i) ticks += timer.Idle(true) ? 1 : 0;
-  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(ticksAt(28'999, 30), 20);  // 19.999 ms behind the deadline of 9000: made up
+  EXPECT_EQ(ticksAt(50'000, 100), 1);  // a long stall
   clock.SetMicros(50'999);
   EXPECT_FALSE(timer.Idle(true));
   clock.SetMicros(51'000);
