@@ -74,9 +74,9 @@ void Glass(Buffer& b, double at, double spread, int shards, float gain, std::uin
     const float u = pick.Between(0.0f, 1.0f);
     const double start = at + spread * u * u;
     const float loud = gain * pick.Between(0.35f, 1.0f) * (1.0f - 0.6f * u);
-    const double base = pick.Between(2600.0f, 6800.0f);
-    const double ring = pick.Between(0.012f, 0.055f);
-    const double ratios[] = {1.0, 1.47 + pick.Between(0.0f, 0.2f), 2.09 + pick.Between(0.0f, 0.3f)};
+    const double base = pick.Between(2400.0f, 5600.0f);
+    const double ring = pick.Between(0.010f, 0.040f);
+    const double ratios[] = {1.0, 1.36 + pick.Between(0.0f, 0.14f), 1.9 + pick.Between(0.0f, 0.2f)};
     Noise tick(seed * 31u + static_cast<std::uint32_t>(s));
     Biquad band;
     band.BandPass(base, 4.0, rate);
@@ -100,8 +100,8 @@ void Glass(Buffer& b, double at, double spread, int shards, float gain, std::uin
 void Note(Buffer& b, double at, double hz, double length, float gain, double bend = 0.0, double duty = 0.3) {
   const double rate = b.SampleRate();
   Oscillator osc;
-  OnePole soft;
-  soft.SetCutoff(2600.0, rate);
+  Biquad soft;
+  soft.LowPass(std::min(2200.0, hz * 5.0), 0.7, rate);
   const double release = 0.07;
   const auto first = static_cast<std::size_t>(at * rate);
   const auto last = std::min(b.Size(), first + static_cast<std::size_t>((length + release) * rate));
@@ -121,8 +121,8 @@ void Note(Buffer& b, double at, double hz, double length, float gain, double ben
 void Siren(Buffer& b, double at, double length, double lowHz, double highHz, double cycle, float gain) {
   const double rate = b.SampleRate();
   Oscillator osc;
-  OnePole soft;
-  soft.SetCutoff(3000.0, rate);
+  Biquad soft;
+  soft.LowPass(2000.0, 0.7, rate);
   const auto first = static_cast<std::size_t>(at * rate);
   const auto last = std::min(b.Size(), first + static_cast<std::size_t>(length * rate));
   for (std::size_t i = first; i < last; ++i) {
@@ -130,7 +130,7 @@ void Siren(Buffer& b, double at, double length, double lowHz, double highHz, dou
     const double sweep = 0.5 - 0.5 * std::cos(kTwoPi * t / cycle);
     osc.SetFrequency(lowHz + (highHz - lowHz) * sweep, rate);
     const float env = AttackHoldRelease(t, 0.03, length - 0.25, 0.22);
-    b[i] += gain * env * soft.Process(0.5f * osc.Pulse(0.5) + 0.5f * osc.Triangle());
+    b[i] += gain * env * soft.Process(0.3f * osc.Pulse(0.5) + 0.7f * osc.Triangle());
     osc.Advance();
   }
 }
@@ -151,10 +151,11 @@ void Knock(Buffer& b, double at, std::initializer_list<std::pair<double, double>
 }
 
 // The same small room behind every sound: four damped combs and two
-// all-passes (a plain Schroeder reverberator), mixed in lightly.
+// all-passes (a plain Schroeder reverberator).  The combs are short, so
+// the first reflections fuse with the sound instead of echoing it.
 void Room(Buffer& b, float wet) {
   const double rate = b.SampleRate();
-  const double combTimes[] = {0.0297, 0.0371, 0.0411, 0.0437};
+  const double combTimes[] = {0.0113, 0.0137, 0.0163, 0.0191};
   const double allTimes[] = {0.005, 0.0017};
   std::vector<float> dry(b.Samples().begin(), b.Samples().end());
   std::vector<float> sum(dry.size(), 0.0f);
@@ -165,7 +166,7 @@ void Room(Buffer& b, float wet) {
     for (std::size_t i = 0; i < dry.size(); ++i) {
       const float out = line[i % d];
       damp += 0.35f * (out - damp);
-      line[i % d] = dry[i] + 0.62f * damp;
+      line[i % d] = dry[i] + 0.6f * damp;
       sum[i] += out * 0.25f;
     }
   }
@@ -182,9 +183,13 @@ void Room(Buffer& b, float wet) {
   for (std::size_t i = 0; i < dry.size(); ++i) b[i] = dry[i] + wet * sum[i];
 }
 
-// Every effect ends the same way: the room, a level of its own, a fade.
-std::vector<float> Finish(Buffer& b, float peak) {
-  Room(b, 0.35f);
+// Every effect ends the same way: the room (less of it behind the small
+// sounds of the launcher), a level of its own, a fade.
+constexpr float kRoom = 0.3f;
+constexpr float kSmallRoom = 0.1f;
+
+std::vector<float> Finish(Buffer& b, float peak, float room = kRoom) {
+  Room(b, room);
   b.Normalize(peak);
   b.FadeOut(0.04);
   return b.Take();
@@ -207,7 +212,7 @@ std::vector<float> PoliceCrash(double rate) {
   NoiseBurst(b, 0.0, 90, 1800, 0.002, 0.12, 0.9f, 21);
   Knock(b, 0.004, {{240, 0.08}, {560, 0.05}, {1130, 0.02}}, 0.3f);
   Glass(b, 0.02, 0.55, 38, 0.24f, 22);
-  Siren(b, 0.18, 1.2, 620, 980, 0.6, 0.22f);
+  Siren(b, 0.18, 0.95, 620, 980, 0.5, 0.2f);
   return Finish(b, 0.7f);
 }
 
@@ -279,7 +284,7 @@ std::vector<float> GameOver(double rate) {
 std::vector<float> ButtonEnter(double rate) {
   Buffer b(0.12, rate);
   Knock(b, 0.0, {{1900, 0.006}, {3100, 0.003}}, 1.0f);
-  return Finish(b, 0.1f);
+  return Finish(b, 0.1f, kSmallRoom);
 }
 
 std::vector<float> ButtonClick(double rate) {
@@ -287,7 +292,7 @@ std::vector<float> ButtonClick(double rate) {
   Knock(b, 0.0, {{880, 0.012}, {2150, 0.005}}, 1.0f);
   Thump(b, 0.0, 320, 220, 0.01, 0.018, 0.5f);
   NoiseBurst(b, 0.0, 1800, 6000, 0.0005, 0.003, 0.3f, 71);
-  return Finish(b, 0.22f);
+  return Finish(b, 0.22f, kSmallRoom);
 }
 
 std::vector<float> WindowClose(double rate) {
@@ -300,7 +305,7 @@ std::vector<float> WindowClose(double rate) {
     osc.Advance();
   }
   FallingRumble(b, 0.0, 3000, 300, 0.15, 0.02, 0.15, 0.15f, 81);
-  return Finish(b, 0.22f);
+  return Finish(b, 0.22f, kSmallRoom);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class EngineVoice {
   synth::OnePole raspFilter_;
   synth::OnePole toneFilter_;
   // Harmonic amplitudes for this block, already divided by their sum.
-  static constexpr int kHarmonics = 10;
+  static constexpr int kHarmonics = 16;
   float harmonics_[kHarmonics] = {};
   int blockLeft_ = 0;
 };
