@@ -203,7 +203,7 @@ std::vector<float> Crash(double rate) {
   NoiseBurst(b, 0.0, 120, 2200, 0.002, 0.07, 0.8f, 11);
   Knock(b, 0.004, {{310, 0.05}, {735, 0.03}}, 0.25f);  // the car's body
   Glass(b, 0.02, 0.45, 30, 0.22f, 12);
-  return Finish(b, 0.62f);
+  return Finish(b, 0.55f);
 }
 
 std::vector<float> PoliceCrash(double rate) {
@@ -213,7 +213,7 @@ std::vector<float> PoliceCrash(double rate) {
   Knock(b, 0.004, {{240, 0.08}, {560, 0.05}, {1130, 0.02}}, 0.3f);
   Glass(b, 0.02, 0.55, 38, 0.24f, 22);
   Siren(b, 0.18, 0.95, 620, 980, 0.5, 0.2f);
-  return Finish(b, 0.7f);
+  return Finish(b, 0.6f);
 }
 
 std::vector<float> Explosion(double rate) {
@@ -222,7 +222,7 @@ std::vector<float> Explosion(double rate) {
   Thump(b, 0.0, 75, 28, 0.12, 0.38, 1.0f);                 // the boom
   FallingRumble(b, 0.0, 1400, 120, 0.25, 0.01, 0.45, 1.1f, 32);
   NoiseBurst(b, 0.25, 200, 1200, 0.02, 0.2, 0.25f, 33);     // debris settling
-  return Finish(b, 0.72f);
+  return Finish(b, 0.6f);
 }
 
 std::vector<float> PitFall(double rate) {
@@ -241,7 +241,7 @@ std::vector<float> PitFall(double rate) {
   Thump(b, fall, 90, 38, 0.05, 0.16, 1.0f);
   FallingRumble(b, fall, 1600, 250, 0.2, 0.01, 0.25, 0.7f, 41);
   for (int k = 0; k < 5; ++k) NoiseBurst(b, fall + 0.12 + 0.09 * k, 900, 2500, 0.001, 0.01, 0.12f, 42 + k);
-  return Finish(b, 0.62f);
+  return Finish(b, 0.55f);
 }
 
 std::vector<float> Shot(double rate) {
@@ -250,14 +250,14 @@ std::vector<float> Shot(double rate) {
   NoiseBurst(b, 0.0, 700, 2200, 0.001, 0.03, 0.5f, 52);
   Thump(b, 0.0, 200, 95, 0.02, 0.03, 0.5f);
   NoiseBurst(b, 0.01, 300, 3500, 0.005, 0.06, 0.12f, 53);
-  return Finish(b, 0.5f);
+  return Finish(b, 0.45f);
 }
 
 std::vector<float> BarrierHit(double rate) {
   Buffer b(0.4, rate);
   Knock(b, 0.0, {{430, 0.06}, {985, 0.035}, {1640, 0.02}}, 1.0f);
   NoiseBurst(b, 0.0, 1200, 4500, 0.0005, 0.004, 0.5f, 61);
-  return Finish(b, 0.45f);
+  return Finish(b, 0.4f);
 }
 
 std::vector<float> FinishFanfare(double rate) {
@@ -268,7 +268,7 @@ std::vector<float> FinishFanfare(double rate) {
   Note(b, 0.40, kG5, 0.75, 1.0f);
   Note(b, 0.40, kE5, 0.75, 0.45f);  // the last one as a chord
   Note(b, 0.40, kC5, 0.75, 0.35f);
-  return Finish(b, 0.45f);
+  return Finish(b, 0.35f);
 }
 
 std::vector<float> GameOver(double rate) {
@@ -278,7 +278,7 @@ std::vector<float> GameOver(double rate) {
   Note(b, 0.64, kF4, 0.28, 1.0f, 0.0, 0.45);
   Note(b, 0.96, kE4, 0.85, 1.0f, -1.0, 0.45);  // the last one sinks
   Note(b, 0.96, kE4 / 2, 0.85, 0.4f, -1.0, 0.45);
-  return Finish(b, 0.45f);
+  return Finish(b, 0.35f);
 }
 
 std::vector<float> ButtonEnter(double rate) {

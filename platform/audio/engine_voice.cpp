@@ -15,13 +15,16 @@ constexpr float kTierFactor[] = {1.0f, 1.08f, 1.16f};
 constexpr double kRiseSeconds = 0.30;
 constexpr double kFallSeconds = 0.55;
 constexpr double kLoadSeconds = 0.15;
-constexpr double kFadeSeconds = 0.02;
+constexpr double kFadeSeconds = 0.025;
 constexpr double kStrokeSeconds = 0.003;
 // Roughness: the share of rasp and lope, from cruising to full load, and
 // what each faster tier adds.
 constexpr float kRoughCruise = 0.25f;
 constexpr float kRoughThrottle = 0.65f;
 constexpr float kRoughPerTier = 0.08f;
+// The scale of the mix: the loudest ride (full throttle, fastest tier) peaks
+// near kPeak.
+constexpr float kLevel = 0.18f;
 // Parameters that cost a little to set are refreshed once a block.
 constexpr int kBlock = 32;
 
@@ -111,8 +114,8 @@ void EngineVoice::Render(std::span<float> out) {
     const float rasp = raspFilter_.Process(noise_.Next()) * window * window;
 
     const float stroke = stroke_.Next(strokeTarget_);
-    const float mix = stroke * (body + 0.35f * rough * lope) + 1.6f * rough * rasp;
-    sample = kPeak * 0.62f * gain * toneFilter_.Process(mix);
+    const float mix = stroke * (body + 0.2f * rough * lope) + 1.6f * rough * rasp;
+    sample = kLevel * gain * toneFilter_.Process(mix);
   }
 }
 

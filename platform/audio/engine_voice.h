@@ -33,7 +33,7 @@ class EngineVoice {
   float Level() const { return gain_.Value(); }
 
   // The loudest sample the voice can give.
-  static constexpr float kPeak = 0.24f;
+  static constexpr float kPeak = 0.3f;
 
  private:
   void UpdateBlock();
@@ -49,7 +49,7 @@ class EngineVoice {
   synth::Smoother frequency_;
   synth::Smoother load_;
   synth::Smoother rough_;
-  synth::Smoother gain_;
+  synth::Ramp gain_;
   synth::Smoother stroke_;  // the unevenness of this stroke, glided
   float strokeTarget_ = 1.0f;
   synth::OnePole raspFilter_;

@@ -5,18 +5,19 @@
 
 namespace trassa::audio {
 namespace {
-constexpr double kGainSeconds = 0.015;
-// Nothing leaves the mixer at full scale: the sounds are made to stay well
-// below it together, and this only guards the sum.
-constexpr float kCeiling = 0.98f;
-constexpr float kAudible = 1e-4f;
+// Full volume to silence in this long: quick, yet no step.
+constexpr double kGainSeconds = 0.02;
+// Release of the peak limiter that keeps the sum below full scale.
+constexpr double kLimiterReleaseSeconds = 0.05;
+constexpr float kAudible = 0.0f;
 }  // namespace
 
 Mixer::Mixer(double sampleRate)
     : rate_(sampleRate),
       engine_(sampleRate),
       timeoutSamples_(static_cast<std::uint64_t>(kEngineTimeoutSeconds * sampleRate)),
-      master_(kGainSeconds, sampleRate, 1.0f) {}
+      master_(kGainSeconds, sampleRate, 1.0f),
+      limiterRelease_(static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * sampleRate)))) {}
 
 void Mixer::SetSound(Effect effect, std::vector<float> samples) { sounds_[static_cast<int>(effect)] = std::move(samples); }
 
@@ -95,8 +96,12 @@ void Mixer::MixBlock(float* out, std::size_t frames) {
 
   const float target = gain_.load(std::memory_order_relaxed);
   for (std::size_t i = 0; i < frames; ++i) {
-    const float g = master_.Next(target);
-    out[i] = std::clamp(g * (out[i] + effects_[i]), -kCeiling, kCeiling);
+    const float x = master_.Next(target) * (out[i] + effects_[i]);
+    // The envelope is never below the sample, so the scaled sample never
+    // passes the limit; the gain comes back smoothly with the release.
+    const float magnitude = std::fabs(x);
+    envelope_ = magnitude > envelope_ ? magnitude : magnitude + limiterRelease_ * (envelope_ - magnitude);
+    out[i] = envelope_ > kLimit ? x * (kLimit / envelope_) : x;
   }
   sounding_.store(effectsLeft || (engine_.Level() > kAudible && master_.Value() > kAudible),
                   std::memory_order_release);

@@ -27,6 +27,10 @@ class Mixer {
   // (the race's frames have stopped: the window lost the focus, the game is
   // over, the program hangs).
   static constexpr double kEngineTimeoutSeconds = 0.5;
+  // Nothing leaves the mixer louder than this.  The sounds are made to stay
+  // below it together, as a race has them; a peak limiter holds the rare
+  // pile-up (a crash, a shot and a blast in one frame) to it without clipping.
+  static constexpr float kLimit = 0.9f;
 
   explicit Mixer(double sampleRate = kSampleRate);
 
@@ -108,7 +112,9 @@ class Mixer {
   bool loaded_ = false;
   std::uint64_t samplesSinceLoad_ = 0;
   std::uint64_t timeoutSamples_;
-  synth::Smoother master_;
+  synth::Ramp master_;
+  float limiterRelease_;
+  float envelope_ = 0.0f;
   std::atomic<std::uint64_t> samplesMixed_{0};
   std::atomic<bool> sounding_{false};
   static constexpr std::size_t kBlock = 256;

@@ -81,6 +81,27 @@ class Smoother {
   float value_ = 0.0f;
 };
 
+// Moves towards a target in a straight line, `seconds` for the whole way
+// from 0 to 1: a fade that ends, exactly, at its target.
+class Ramp {
+ public:
+  Ramp() = default;
+  Ramp(double seconds, double sampleRate, float start = 0.0f)
+      : step_(static_cast<float>(1.0 / (seconds * sampleRate))), value_(start) {}
+  float Next(float target) {
+    if (value_ < target)
+      value_ = value_ + step_ < target ? value_ + step_ : target;
+    else if (value_ > target)
+      value_ = value_ - step_ > target ? value_ - step_ : target;
+    return value_;
+  }
+  float Value() const { return value_; }
+
+ private:
+  float step_ = 1.0f;
+  float value_ = 0.0f;
+};
+
 // One-pole low-pass: a gentle 6 dB/octave roll-off above the cutoff.
 class OnePole {
  public:
