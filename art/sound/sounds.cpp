@@ -227,8 +227,11 @@ std::vector<float> Explosion(double rate) {
 
 std::vector<float> PitFall(double rate) {
   Buffer b(1.4, rate);
-  // A falling whistle, then the thud at the bottom and the dust.
+  // The wheel drops in at once (a dull, earthy knock), a falling whistle,
+  // then the thud at the bottom and the dust.
   const double fall = 0.5;
+  Thump(b, 0.0, 110, 45, 0.04, 0.09, 0.8f);
+  NoiseBurst(b, 0.0, 100, 1400, 0.002, 0.06, 0.6f, 40);
   Buffer whistle(fall + 0.1, rate);
   Oscillator osc;
   for (std::size_t i = 0; i < whistle.Size(); ++i) {
@@ -237,7 +240,7 @@ std::vector<float> PitFall(double rate) {
     whistle[i] = AttackHoldRelease(t, 0.02, fall - 0.1, 0.12) * (0.7f * osc.Sine() + 0.3f * osc.Triangle());
     osc.Advance();
   }
-  b.Add(whistle, 0.0, 0.22f);
+  b.Add(whistle, 0.03, 0.22f);
   Thump(b, fall, 90, 38, 0.05, 0.16, 1.0f);
   FallingRumble(b, fall, 1600, 250, 0.2, 0.01, 0.25, 0.7f, 41);
   for (int k = 0; k < 5; ++k) NoiseBurst(b, fall + 0.12 + 0.09 * k, 900, 2500, 0.001, 0.01, 0.12f, 42 + k);
