@@ -171,9 +171,6 @@ TEST(ControllerRace, AControllerPluggedInMidRaceSteersThrottlesFiresAndLetsGoWhe
   sys::ErrorBoxCapture box;
   std::vector<std::string> started;
   sys::SetStartHook([&started](const std::string& path) { started.push_back(path); });
-  // The level window may not hold the keyboard focus on a display without
-  // a window manager; SDL would then drop the controller's readings.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
