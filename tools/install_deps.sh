@@ -10,8 +10,10 @@ packages=(
   librsvg2-bin
 )
 if [ "${1:-play}" = test ]; then
-  # time and Mesa's software GL for the pace and start-time benchmarks.
-  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool x11-utils imagemagick
+  # xfonts-base: SDL's error box on X11 draws with the server's core fonts;
+  # without them Xvfb shows no box at all.  sox: the sounds' spectrograms.
+  # time and Mesa's software GL: the pace and start-time benchmarks.
+  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xfonts-base xdotool x11-utils imagemagick sox
     time libgl1-mesa-dri)
 fi
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/game/internal/input_devices.h"
 #include "platform/game/internal/key_codes.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
@@ -108,7 +109,7 @@ namespace {
 // The longest wait for a message while nothing ticks.
 constexpr std::int64_t kIdleWaitMs = 20;
 
-void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
+void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form, internal::InputDevices& devices) {
   switch (event.type) {
     case SDL_QUIT:
       host.PushCloseRequest();
@@ -125,9 +126,9 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
         case SDL_WINDOWEVENT_RESTORED: host.SetActive(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+          // Releases every held key and button: their releases made
+          // elsewhere never reach us.
           host.SetActive(false);
-          // Key releases made elsewhere never reach us.
-          form.DXInput.Keyboard.ReleaseAll();
           break;
         default: break;
       }
@@ -154,6 +155,8 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
         for (char c : internal::CharsFromText(event.text.text)) host.PushChar(c);
       break;
     default:
+      // Joysticks and game controllers; their command buttons type as keys.
+      for (char c : devices.Translate(event, host.Active())) host.PushChar(c);
       break;
   }
 }
@@ -166,10 +169,10 @@ int RunLevelProgram(LevelForm& form) {
     return 1;
   }
   SDL_StartTextInput();
-  form.DXInput.OpenFirstJoystick();
+  internal::InputDevices devices(form.DXInput);
   for (;;) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) Translate(event, host, form);
+    while (SDL_PollEvent(&event) != 0) Translate(event, host, form, devices);
     if (!host.Step()) break;
     // Until the next tick or the next present of a waiting frame, whichever
     // comes first; with nothing to tick, until the next message.
