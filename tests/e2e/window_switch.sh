@@ -80,14 +80,23 @@ is_black() { [ "$(mean "$1" "$2")" = 0 ]; }
 has_picture() { awk -v m="$(mean "$1" "$2")" 'BEGIN {exit !(m > 0.05)}'; }
 
 # The letterboxed picture in a screenshot of the root: PICTURE (WxH+X+Y)
-# shows the race, every BAR is black.
-expect_letterbox() {
-  local shot=$work/$1.png picture=$2 bar
+# shows the race, every BAR is black.  The picture follows the window's
+# change at the next present, so a few screenshots may be needed.
+letterboxed() {
+  local shot=$1 picture=$2 bar
   shift 2
-  import -window root "$shot" 2>/dev/null || fail "$shot: no screenshot"
-  has_picture "$shot" "$picture" || fail "$shot: no picture in $picture"
-  for bar in "$@"; do is_black "$shot" "$bar" || fail "$shot: the bar $bar is not black"; done
-  note "$shot: picture $picture, black bars $*"
+  has_picture "$shot" "$picture" || { why="no picture in $picture"; return 1; }
+  for bar in "$@"; do is_black "$shot" "$bar" || { why="the bar $bar is not black"; return 1; }; done
+}
+expect_letterbox() {
+  local shot=$work/$1.png why=""
+  shift
+  for _ in $(seq 1 30); do
+    import -window root "$shot" 2>/dev/null || fail "$shot: no screenshot"
+    letterboxed "$shot" "$@" && { note "$shot: picture $1, black bars ${*:2}"; return 0; }
+    sleep 0.2
+  done
+  fail "$shot: $why"
 }
 
 # The settings file says window=VALUE (it is written beside the race, so
