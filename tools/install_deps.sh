@@ -10,7 +10,7 @@ packages=(
   librsvg2-bin
 )
 if [ "${1:-play}" = test ]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool x11-utils imagemagick)
+  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev xvfb xdotool x11-utils imagemagick)
 fi
 
 missing=()

@@ -6,8 +6,9 @@
 // hash.  What it pins besides the rules: the test pictures of the fixture,
 // the game components' drawing and the level's own random generator
 // (platform/game/random.h), which draws the same numbers under every
-// standard library.  Not pinned here (left to the display's own tests): the
-// clock fields and the on-screen display below row 430.
+// standard library (./test.sh runs this suite under libc++ too).  Not pinned
+// here (left to the display's own tests): the clock fields and the on-screen
+// display below row 430.
 //
 // The pinned runs were checked against a separate count of the same script:
 // the first tier change comes when the obstacle first stands at 641 (frame
