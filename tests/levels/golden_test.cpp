@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/game/input.h"
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
 
 namespace trassa::levels {
 namespace {

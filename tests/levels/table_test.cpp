@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "levels/level_config.h"
+#include "tests/support/levels.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AllLevels;
 // What is wrong with the table, one line a fault; empty when it is whole.
 std::vector<std::string> TableFaults(const LevelConfig& c) {
   std::vector<std::string> faults;
@@ -49,7 +51,7 @@ std::vector<std::string> TableFaults(const LevelConfig& c) {
 }
 
 TEST(LevelTables, EveryLevelsTableIsWhole) {
-  for (const LevelConfig* config : {&Level1Config(), &Level2Config(), &Level3Config()}) {
+  for (const LevelConfig* config : AllLevels()) {
     SCOPED_TRACE(config->number);
     EXPECT_EQ(TableFaults(*config), std::vector<std::string>{});
   }
