@@ -2,7 +2,7 @@
 // explosion.  One projectile exists; every shot re-uses it.
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
-#include "platform/game/random.h"
+#include "platform/game/rounding.h"
 
 namespace trassa::levels {
 

@@ -1,7 +1,6 @@
 #include "platform/game/random.h"
 
 #include <chrono>
-#include <cmath>
 
 namespace trassa::game {
 
@@ -47,16 +46,6 @@ int TRandom::Uniform(int a, int b) {
     offset %= range;
   }
   return static_cast<int>(static_cast<std::uint32_t>(a) + offset);
-}
-
-int RoundHalfEven(double value) {
-  // Explicit rather than through the floating-point rounding mode, which any
-  // library could have changed.
-  const double down = std::floor(value);
-  const double rest = value - down;
-  double result = down;
-  if (rest > 0.5 || (rest == 0.5 && std::fmod(down, 2.0) != 0.0)) result = down + 1.0;
-  return static_cast<int>(result);
 }
 
 }  // namespace trassa::game

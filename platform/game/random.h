@@ -1,8 +1,6 @@
 #pragma once
-// The level's random generator and the rounding the levels use.
-//
-// The generator is PCG32 (M. E. O'Neill, "PCG: A Family of Simple Fast
-// Space-Efficient Statistically Good Algorithms for Random Number
+// The level's random generator: PCG32 (M. E. O'Neill, "PCG: A Family of
+// Simple Fast Space-Efficient Statistically Good Algorithms for Random Number
 // Generation", 2014; the XSH RR output of a 64-bit linear congruential
 // state), and a bounded draw by rejection.  Both are written out here rather
 // than taken from <random>: the standard leaves the algorithm of
@@ -36,8 +34,5 @@ class TRandom {
  private:
   std::uint64_t state_ = 0;
 };
-
-// Nearest whole number, halves to the even one: 2.5 gives 2, 3.5 gives 4.
-int RoundHalfEven(double value);
 
 }  // namespace trassa::game

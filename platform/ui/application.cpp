@@ -278,7 +278,3 @@ bool Application::Run(Form& mainForm) {
 }
 
 }  // namespace trassa::ui
-
-// Leak checking in the sanitizer builds: the desktop bus library keeps a
-// buffer of its own to the end of the process, which no program can free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -8,7 +8,7 @@
 
 #include "levels/obstacle.h"
 #include "platform/game/color.h"
-#include "platform/game/random.h"
+#include "platform/game/rounding.h"
 #include "tests/support/level_run.h"
 #include "tests/support/levels.h"
 #include "tests/support/screen.h"
