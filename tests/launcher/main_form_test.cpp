@@ -63,8 +63,10 @@ TEST_F(FormTest, WindowSettingsAndFixedControls) {
   EXPECT_EQ(form.Image1.GetPicture().Format(), ui::PictureFormat::Png);
   EXPECT_EQ(form.Image9.BoundsRect(), (ui::Rect{0, 0, 502, 29}));
   EXPECT_TRUE(form.Image9.GetPicture().Empty());
-  const std::pair<ui::Panel*, ui::Color> panels[] = {
-      {&form.Panel1, ui::kClBlue}, {&form.Panel2, ui::kClBlack}, {&form.Panel3, ui::kClBlue}, {&form.Panel4, ui::kClBtnFace}};
+  const std::pair<ui::Panel*, ui::Color> panels[] = {{&form.Panel1, ui::kClBlue},
+                                                     {&form.Panel2, ui::kClBlack},
+                                                     {&form.Panel3, ui::kClBlue},
+                                                     {&form.Panel4, ui::kClBtnFace}};
   for (const auto& [panel, color] : panels) {
     EXPECT_FALSE(panel->Visible());
     EXPECT_EQ(panel->GetColor(), color);
@@ -273,7 +275,8 @@ TEST_P(Closing, ShrinksAndRisesForTwentyNineTicksThenCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Closing,
-                         ::testing::Values(CloseCase{"CloseKey", &TForm1::BBut1}, CloseCase{"ExitEntry", &TForm1::BBut8}),
+                         ::testing::Values(CloseCase{"CloseKey", &TForm1::BBut1},
+                                           CloseCase{"ExitEntry", &TForm1::BBut8}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, ClosingWindowKeepsAtLeastOnePixelOnScreen) {

@@ -236,7 +236,8 @@ TEST(LevelStart, TheObstaclesFirstPlaceIsDrawnFromTheSeed) {
     SpriteKind kind;
     int yMin, yMax;
   };
-  for (const Case& c : {Case{&Level1Config(), SpriteKind::Car, 265, 374}, Case{&Level2Config(), SpriteKind::Most, 305, 373},
+  for (const Case& c : {Case{&Level1Config(), SpriteKind::Car, 265, 374},
+                        Case{&Level2Config(), SpriteKind::Most, 305, 373},
                         Case{&Level3Config(), SpriteKind::Car, 277, 358}}) {
     SCOPED_TRACE(c.config->number);
     ScratchHome home;

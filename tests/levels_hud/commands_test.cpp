@@ -76,7 +76,8 @@ TEST(Keys, CharactersOfNoCommandChangeNothing) {
   for (const LevelConfig* config : AllLevels()) {
     SandboxedLevel run(*config);
     const RaceState before = run.state();
-    for (int key : std::initializer_list<int>{0, 'f', 'F', 'q', 'J', 'U', 'M', 13, 8, 7, 28, 200, 232, 255, 'o'}) run.Type(static_cast<unsigned char>(key));
+    for (int key : std::initializer_list<int>{0, 'f', 'F', 'q', 'J', 'U', 'M', 13, 8, 7, 28, 200, 232, 255, 'o'})
+      run.Type(static_cast<unsigned char>(key));
     const RaceState& after = run.state();
     EXPECT_TRUE(run.form.DXTimer.Enabled());
     EXPECT_FALSE(run.form.Terminated());

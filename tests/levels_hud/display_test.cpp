@@ -128,7 +128,8 @@ std::vector<TextLook> ExpectedTexts(const LevelConfig& c, const RaceState& s, bo
       {at.clockX, 450, ClockText(s.ClockMinutes, s.ClockSeconds, s.ClockTicks), 9, true, y},
   };
   if (withFps) texts.push_back({at.fpsX, at.fpsY, std::to_string(fps), 8, false, y});
-  if (at.fireHint) texts.push_back({522, 443, kFireHintText, 9, true, game::clWhite, 456, game::clRed});  // box and lines drawn over it
+  // The hint's box and lines are drawn over its text.
+  if (at.fireHint) texts.push_back({522, 443, kFireHintText, 9, true, game::clWhite, 456, game::clRed});
   return texts;
 }
 
