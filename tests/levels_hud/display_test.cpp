@@ -203,23 +203,6 @@ TEST(TextsOfTheDisplay, NumbersWithoutLeadingZeros) {
   EXPECT_EQ(DistanceText(-7), "0 m");
 }
 
-}  // namespace
-}  // namespace trassa::levels::hudtest
-
-namespace trassa::levels::hudtest {
-namespace {
-
-using testing::AllLevels;
-using testing::Box;
-using testing::CountColour;
-using testing::LevelName;
-using testing::PixelOf;
-using testing::SandboxedLevel;
-using testing::ShowsText;
-using testing::Snapshot;
-using testing::TextBox;
-using testing::TextLook;
-
 // The big texts of the race, each compared pixel for pixel with the same text
 // drawn alone at the place it belongs: the banner the shooting level shows
 // after the finish, and the game-over texts on the frame that stays.
