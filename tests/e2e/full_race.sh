@@ -63,7 +63,7 @@ done
 budget_end=$((SECONDS + 330))
 within_budget() { [ $SECONDS -lt $budget_end ] || fail "over the run's time budget of 330 s${1:+ ($1)}"; }
 
-work=$(mktemp -d /tmp/trassa-e2e-XXXXXX)
+work=$(mktemp -d -t trassa-e2e-XXXXXX)
 keep_work=${TRASSA_E2E_KEEP:-0}
 chain_group=""
 
