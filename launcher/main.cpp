@@ -2,10 +2,13 @@
 // then opens its window and runs until the window closes or a race starts.
 // Without a display the error box says so and the program ends with 1.
 #include "launcher/main_form.h"
+#include "platform/audio/speaker.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/records_pair.h"
+
+TRASSA_DECLARE_EMBEDDED(sound_embed_game);
 
 int main() {
   trassa::ui::App().Initialize();
@@ -13,7 +16,9 @@ int main() {
   // Before anything reads the records pair.
   trassa::sys::RunHandler([] { trassa::shared::RecoverRecordsPair(trassa::sys::CurrentDir()); });
   {
-    trassa::launcher::TForm1 form1;
+    // Ends after the window, before SDL does: the last click still sounds.
+    trassa::audio::Speaker speaker("game", sound_embed_game_Files());
+    trassa::launcher::TForm1 form1(speaker);
     shown = trassa::ui::App().Run(form1);
   }
   trassa::ui::App().Shutdown();

@@ -44,6 +44,12 @@ void SetUpButton(TBBut& b, int left, int top, int width, int height, const Butto
   b.SetPictDown(LauncherPicture(base + "-down." + look.extension));
 }
 
+// The buttons of the panels are made by their own files; all are found here.
+void GiveSound(ui::Control& control, audio::SoundEvents& sound) {
+  if (auto* button = dynamic_cast<TBBut*>(&control)) button->SetSound(sound);
+  for (ui::Control* child : control.Children()) GiveSound(*child, sound);
+}
+
 void SetUpPanel(ui::Panel& panel, ui::Image& picture, ui::Color color, const char* pictureName) {
   panel.SetColor(color);
   panel.SetVisible(false);
@@ -53,7 +59,7 @@ void SetUpPanel(ui::Panel& panel, ui::Image& picture, ui::Color color, const cha
 
 }  // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(audio::SoundEvents& sound)
     : Image1(this),
       BBut3(this),
       BBut2(this),
@@ -71,7 +77,8 @@ TForm1::TForm1()
       Panel3(this),
       Image4(&Panel3),
       Panel4(this),
-      Image6(&Panel4) {
+      Image6(&Panel4),
+      sound_(sound) {
   SetClientSize(562, 452);
   SetCaption("te");
   SetColor(ui::kClActiveBorder);
@@ -114,6 +121,7 @@ TForm1::TForm1()
   Timer2.OnTimer = [this] { Timer2Timer(); };
 
   BuildPanelContents(*this);
+  GiveSound(*this, sound_);
   sys::RunHandler([this] { FormCreate(); });
 }
 
@@ -138,9 +146,15 @@ void TForm1::FormCreate() {
 
 void TForm1::BBut3Click() { ui::App().Minimize(); }
 
-void TForm1::BBut1Click() { Timer2.SetEnabled(true); }
+void TForm1::BBut1Click() { StartClosing(); }
 
-void TForm1::BBut8Click() { Timer2.SetEnabled(true); }
+void TForm1::BBut8Click() { StartClosing(); }
+
+// Enabling the running animation again changes nothing, and sounds nothing.
+void TForm1::StartClosing() {
+  if (!Timer2.Enabled()) sound_.WindowClose();
+  Timer2.SetEnabled(true);
+}
 
 void TForm1::Timer2Timer() {
   SetWidth(Width() - 20);

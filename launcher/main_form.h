@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "launcher/bbut.h"
+#include "platform/audio/sound_events.h"
 #include "platform/ui/form.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel.h"
@@ -40,7 +41,9 @@ class TForm1 : public ui::Form {
   static constexpr std::array<const char*, 7> kTempFileNames = {
       "buft.dat", "curd.dat", "level_1.exe", "level_2.exe", "level_3.exe", "resna.dat", "ressc.dat"};
 
-  TForm1();
+  // Every TBBut on the form and its panels tells `sound` of the pointer
+  // and of its clicks; the form tells it when it starts closing.
+  explicit TForm1(audio::SoundEvents& sound = audio::Silence());
   ~TForm1() override;
 
   // Event handlers.
@@ -101,6 +104,9 @@ class TForm1 : public ui::Form {
   ui::Timer Timer2;
 
  private:
+  void StartClosing();
+
+  audio::SoundEvents& sound_;
   std::vector<std::unique_ptr<FormPart>> parts_;
 };
 

@@ -1,13 +1,21 @@
 #include "levels/level_program.h"
 
+#include <string>
+
 #include "levels/level_form.h"
+#include "platform/audio/speaker.h"
 
 namespace trassa::levels {
 
-int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures) {
+int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
+             std::span<const EmbeddedFile> sounds) {
+  // Opened first, so the first frame already has its sound; without a
+  // device it is silent and the race is the same.
+  audio::Speaker speaker("level_" + std::to_string(config.number), sounds);
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
   options.pictures = pictures;
+  options.sound = &speaker;
   TForm1 form(config, options);
   return game::RunLevelProgram(form);
 }

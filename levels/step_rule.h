@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "levels/race_state.h"
+#include "platform/audio/sound_events.h"
 
 namespace trassa::levels {
 
@@ -66,5 +67,12 @@ inline constexpr const SpeedTier* kSpeedTiers[] = {&kNormalTier, &kFastTier, &kF
 // which the obstacle stands exactly at X = 641, and a rate of exactly 700 or
 // 400 matches no tier.
 void ChooseSpeedTier(RaceState& state, int frameRate, double obstacleX);
+
+// The tier the flags say was applied last (the fastest one leaves FastTier
+// as it was, so it is asked first).
+inline audio::SpeedTier TierOf(const RaceState& state) {
+  if (state.FastestTier) return audio::SpeedTier::kFastest;
+  return state.FastTier ? audio::SpeedTier::kFast : audio::SpeedTier::kNormal;
+}
 
 }  // namespace trassa::levels

@@ -11,8 +11,8 @@ packages=(
 )
 if [ "${1:-play}" = test ]; then
   # xfonts-base: SDL's error box on X11 draws with the server's core fonts;
-  # without them Xvfb shows no box at all.
-  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev xvfb xfonts-base xdotool x11-utils imagemagick)
+  # without them Xvfb shows no box at all.  sox: the sounds' spectrograms.
+  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev xvfb xfonts-base xdotool x11-utils imagemagick sox)
 fi
 
 missing=()

@@ -5,9 +5,11 @@
 # shortcut "jum" with the throttle (Right) held until the level hands over,
 # and at last the launcher again, whose records table must show the race.
 # A second race from the launcher that level_3 started must then add its
-# entry, the pair staying sorted by time.
+# entry, the pair staying sorted by time.  The sound goes through SDL's disk
+# driver into files, and SOUND_CHECK then hears the engine throughout each
+# level and a burst at every crash (tests/e2e/sound_check.cpp).
 #
-# Usage: full_race.sh GAME_FOLDER RECORDS_DUMP
+# Usage: full_race.sh GAME_FOLDER RECORDS_DUMP SOUND_CHECK
 # With TRASSA_E2E_KEEP=1 the work folder (screenshots, logs) is kept.
 # Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
 # Every wait has a deadline; every process started here, Xvfb and the
@@ -18,6 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 game_src=${1:?game folder}
 records_dump=${2:?records_dump program}
+sound_check=${3:?sound_check program}
 # Each name has a Latin and a Cyrillic run.
 first_name="Ivan Петров"
 second_name="Анна Lee"
@@ -57,6 +60,7 @@ for f in game level_1.dat level_2.dat level_3.dat ressc.dat resna.dat; do
   [ -e "$game_src/$f" ] || skip "the game folder $game_src has no $f (a link of the program chain is not built)"
 done
 [ -x "$records_dump" ] || skip "no records_dump at $records_dump"
+[ -x "$sound_check" ] || skip "no sound_check at $sound_check"
 
 # The whole run ends well inside ctest's timeout, so that it is this script,
 # not a kill from outside, that ends what it started.
@@ -101,6 +105,11 @@ temp=$XDG_DATA_HOME/trassa/Temp
 # game's; every other sanitizer finding still ends a program.
 export ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER
+# Every program writes what it played, and SDL's disk driver its output,
+# into one folder (platform/audio/speaker.h).
+export SDL_AUDIODRIVER=disk
+export TRASSA_SOUND_TRACE=$work/sound
+mkdir -p "$TRASSA_SOUND_TRACE"
 
 shot() { import -window root "$work/$1.png" 2>/dev/null; }
 
@@ -252,6 +261,10 @@ note "records beside the launcher: $(echo $list)"
 first_score=$(score_of "$list" 1)
 score_ok "$first_score" || fail "the entry's score line '$first_score' is not MMSSTT"
 close_records
+
+# --- the first race's sound: every program of it has ended by now ----------
+"$sound_check" "$TRASSA_SOUND_TRACE" || fail "the race's sound (traces and output in $TRASSA_SOUND_TRACE)"
+note "the first race's sound is as it should be"
 
 # --- second race from the launcher level_3 started: two entries, sorted -----------
 race "$second_name" second

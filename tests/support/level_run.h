@@ -31,6 +31,7 @@ struct RunOptions {
   std::uint32_t seed = 12345;
   bool start = true;         // run FormCreate and the display set-up
   bool testPictures = true;  // else the items stay empty
+  audio::SoundEvents* sound = nullptr;  // where the race's sound events go
 };
 
 class LevelRun {
@@ -85,6 +86,6 @@ class SandboxedLevel : public LevelSandbox, public LevelRun {
       : LevelRun(config, options) {}
 };
 
-levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed);
+levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound = nullptr);
 
 }  // namespace trassa::testing
