@@ -1,13 +1,23 @@
 // The launcher program: finishes an interrupted records update beside it,
 // then opens its window and runs until the window closes or a race starts.
 // Without a display the error box says so and the program ends with 1.
+// `--version` and `--help` print their line and end the program at once.
+#include <cstdio>
+#include <span>
+
+#include "launcher/command_line.h"
 #include "launcher/main_form.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/records_pair.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto reply = trassa::launcher::CommandLineReply(
+          std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0))) {
+    std::puts(reply->c_str());
+    return 0;
+  }
   trassa::ui::App().Initialize();
   bool shown = false;
   // Before anything reads the records pair.

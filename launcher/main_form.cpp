@@ -74,6 +74,7 @@ TForm1::TForm1()
       Image6(&Panel4) {
   SetClientSize(562, 452);
   SetCaption("te");
+  SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);
   SetFont(kWindowFont);
 
