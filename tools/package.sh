@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game: a Release build (with the Debian
-# build flags) in build-package/ or the folder given, then CPack.  Prints the
-# package's path; with lintian installed, also lintian's report on it, and
-# fails when lintian reports an error.
+# build flags) in build-package/ or the folder given, then CPack.  With
+# lintian installed, prints lintian's report on the package and fails when it
+# reports an error.  The last line printed is the package's path.
 # Usage: tools/package.sh [BUILD_FOLDER]
 # Install the result with `sudo apt install ./build-package/package/trassa_*.deb`.
 set -euo pipefail
@@ -24,8 +24,8 @@ cmake --build "$build" -j"${TRASSA_JOBS:-$(nproc)}"
 rm -f "$build"/package/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/package/*.deb)
-echo "$deb"
 if command -v lintian >/dev/null; then
   # Warnings are printed; an error fails the build of the package.
   lintian --tag-display-limit 0 "$deb" || { echo "lintian reports errors on $deb" >&2; exit 1; }
 fi
+echo "$deb"
