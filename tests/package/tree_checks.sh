@@ -24,7 +24,7 @@ desktop_value() {
 check_tree() {
   local root=$1 prefix=$2 id=$3 version=$4
   local top=$root$prefix
-  local expected actual
+  local expected actual got
   expected=$(expected_files "$id")
   actual=$(cd "$top" && find . -type f -printf '%m %P\n' | awk '{ printf "%04d %s\n", $1, $2 }' | LC_ALL=C sort -k2)
   [ "$actual" = "$expected" ] ||
@@ -56,10 +56,21 @@ $(diff <(echo "$expected") <(echo "$actual"))"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not launch $id.desktop"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
-  [ "$(grep -c '<screenshot[ >]' "$metainfo")" -ge 3 ] || fail "the metadata shows fewer than three screenshots"
+  # Each screenshot it names is one of the committed pictures, of its size.
+  local shots=0 line w h name
+  while read -r line; do
+    w=$(sed -n 's/.* width="\([0-9]*\)".*/\1/p' <<<"$line")
+    h=$(sed -n 's/.* height="\([0-9]*\)".*/\1/p' <<<"$line")
+    name=$(sed -n 's#.*/\([^/<]*\)</image>.*#\1#p' <<<"$line")
+    got=$(identify -format '%wx%h' "$tree_checks_dir/../../packaging/screenshots/$name" 2>/dev/null) ||
+      fail "the metadata shows $name, which packaging/screenshots does not hold"
+    [ "$got" = "${w}x$h" ] || fail "the screenshot $name is $got, the metadata says ${w}x$h"
+    shots=$((shots + 1))
+  done < <(grep '<image' "$metainfo")
+  [ "$shots" -ge 3 ] || fail "the metadata shows fewer than three screenshots"
 
   # Icons at their sizes.
-  local size got
+  local size
   for size in 48 64 128 256; do
     got=$(identify -format '%wx%h' "$top/share/icons/hicolor/${size}x$size/apps/$id.png") ||
       fail "the $size icon is no picture"
