@@ -1,0 +1,118 @@
+#include "platform/system/settings.h"
+
+#include <gtest/gtest.h>
+#include <cerrno>
+
+#include <ostream>
+#include <string>
+
+#include "platform/system/file_faults.h"
+#include "platform/system/folders.h"
+#include "tests/system/scratch_folder.h"
+
+namespace trassa::sys {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+TEST(SettingsText, RoundTripsEveryValue) {
+  for (const Settings settings : {Settings{}, Settings{true, 0, WindowMode::kWindow},
+                                  Settings{false, kMaxVolume, WindowMode::kFullScreen}}) {
+    EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
+  }
+}
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  std::optional<Settings> expected;
+};
+// ctest lists the case by its name, not by a dump of its bytes.
+void PrintTo(const TextCase& textCase, std::ostream* out) { *out << textCase.name; }
+
+class SettingsParse : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SettingsParse, ReadsOursAndRefusesTheRest) {
+  EXPECT_EQ(ParseSettings(GetParam().text), GetParam().expected) << GetParam().text.substr(0, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SettingsParse,
+    ::testing::Values(
+        TextCase{"Empty", "", Settings{}},
+        TextCase{"CommentsAndBlanks", "# x\n\n   \n", Settings{}},
+        TextCase{"MissingKeysDefault", "volume=35\n", Settings{false, 35, WindowMode::kFullScreen}},
+        TextCase{"CrLfAndSpaces", " mute = 1 \r\nwindow= window\r\n", Settings{true, 80, WindowMode::kWindow}},
+        TextCase{"NoFinalLineEnd", "mute=1", Settings{true, 80, WindowMode::kFullScreen}},
+        TextCase{"UnknownKeyIgnored", "colour=red\nvolume=100\n", Settings{false, 100, WindowMode::kFullScreen}},
+        TextCase{"LaterLineWins", "volume=10\nvolume=20\n", Settings{false, 20, WindowMode::kFullScreen}},
+        TextCase{"LineWithoutEquals", "mute\n", std::nullopt},
+        TextCase{"VolumeTooHigh", "volume=101\n", std::nullopt},
+        TextCase{"VolumeNegative", "volume=-1\n", std::nullopt},
+        TextCase{"VolumeNotANumber", "volume=loud\n", std::nullopt},
+        TextCase{"VolumeEmpty", "volume=\n", std::nullopt},
+        TextCase{"MuteNotAFlag", "mute=2\n", std::nullopt},
+        TextCase{"UnknownWindowMode", "window=maximised\n", std::nullopt},
+        TextCase{"LineTooLong", "#" + std::string(300, 'x') + "\n", std::nullopt},
+        TextCase{"TooManyLines", std::string(100, '\n'), std::nullopt},
+        TextCase{"BinaryGarbage", std::string("\x01\xff\x00zz", 5), std::nullopt}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+class SettingsFile : public testing::ScratchFolder {
+ protected:
+  std::string File() { return WindowsDir() + "/settings.ini"; }
+};
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsAndWritesNothing) {
+  EXPECT_EQ(LoadSettings(), Settings{});
+  EXPECT_FALSE(ReadBytes(File()).has_value());
+}
+
+TEST_F(SettingsFile, SavedSettingsComeBack) {
+  const Settings chosen{true, 42, WindowMode::kWindow};
+  ASSERT_TRUE(SaveSettings(chosen));
+  EXPECT_EQ(LoadSettings(), chosen);
+  EXPECT_EQ(ReadBytes(File()), FormatSettings(chosen));
+  // The rewrite went through a scratch file that is gone afterwards.
+  EXPECT_EQ(testing::FolderNames(WindowsDir()), (std::set<std::string>{"Temp", "settings.ini"}));
+}
+
+TEST_F(SettingsFile, BrokenFileMeansDefaultsAndIsRewritten) {
+  for (const std::string& broken : {std::string("volume=999\n"), std::string(100000, 'z')}) {
+    WriteBytes(File(), broken);
+    EXPECT_EQ(LoadSettings(), Settings{});
+    EXPECT_EQ(ReadBytes(File()), FormatSettings(Settings{}));
+  }
+}
+
+TEST_F(SettingsFile, UpdateKeepsWhatOthersSavedAndWritesOnlyChanges) {
+  ASSERT_TRUE(SaveSettings(Settings{false, 30, WindowMode::kWindow}));
+  const Settings after = UpdateSettings([](Settings& s) { s.muted = true; });
+  EXPECT_EQ(after, (Settings{true, 30, WindowMode::kWindow}));
+  EXPECT_EQ(LoadSettings(), after);
+
+  WriteBytes(File(), "# hand-written\nmute=1\nvolume=30\nwindow=window\n");
+  UpdateSettings([](Settings&) {});
+  EXPECT_EQ(ReadBytes(File()), "# hand-written\nmute=1\nvolume=30\nwindow=window\n");
+}
+
+TEST_F(SettingsFile, FailedSaveKeepsTheOldFile) {
+  const Settings kept{true, 5, WindowMode::kFullScreen};
+  ASSERT_TRUE(SaveSettings(kept));
+  for (const FileStep step : {FileStep::OpenWrite, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+    SetFaultHook([step](FileStep at, const std::string&) { return at == step ? ENOSPC : 0; });
+    EXPECT_FALSE(SaveSettings(Settings{})) << static_cast<int>(step);
+    SetFaultHook(nullptr);
+    EXPECT_EQ(LoadSettings(), kept) << static_cast<int>(step);
+  }
+}
+
+TEST_F(SettingsFile, UnreadableFileMeansDefaults) {
+  ASSERT_TRUE(SaveSettings(Settings{true, 5, WindowMode::kWindow}));
+  SetFaultHook([](FileStep at, const std::string&) { return at == FileStep::Read ? EIO : 0; });
+  EXPECT_EQ(LoadSettings(), Settings{});
+}
+
+}  // namespace
+}  // namespace trassa::sys
