@@ -20,8 +20,11 @@ int main(int argc, char** argv) {
   }
   trassa::ui::App().Initialize();
   bool shown = false;
-  // Before anything reads the records pair.
-  trassa::sys::RunHandler([] { trassa::shared::RecoverRecordsPair(trassa::sys::CurrentDir()); });
+  // Before anything reads the records pair, wherever this player keeps it.
+  trassa::sys::RunHandler([] {
+    trassa::shared::RecoverRecordsPair(
+        trassa::sys::RecordsDir(trassa::sys::CurrentDir(), trassa::shared::kRecordsPairNames));
+  });
   {
     trassa::launcher::TForm1 form1;
     shown = trassa::ui::App().Run(form1);

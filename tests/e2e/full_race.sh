@@ -33,7 +33,8 @@ if [ "${1:-}" = --installed ]; then
   shift 3
 fi
 game_src=${1:?game folder}
-records_dump=${2:?records_dump program}
+# Absolute: the script changes folders.
+records_dump=$(readlink -f "${2:?records_dump program}")
 # Each name has a Latin and a Cyrillic run.
 first_name="Ivan Петров"
 second_name="Анна Lee"
@@ -321,7 +322,10 @@ case "$names" in
   *) fail "the entries' names are $names" ;;
 esac
 printf '%s\n' "$list" | grep -q "^$first_score"$'\t'"$first_name\$" || fail "the first race's entry changed: $list"
-if [ -n "$installed" ]; then
+if [ -z "$installed" ]; then
+  # A game folder the player can write keeps its records, and only there.
+  [ -e "$XDG_DATA_HOME/trassa/records" ] && fail "a records folder was made in the per-user folder"
+else
   [ "$(ls -la --time-style=full-iso "$game_dir")" = "$game_before" ] || fail "the installed game folder changed"
   leftovers=$(ls "$records_dir" | grep -v -x -e ressc.dat -e resna.dat)
   [ -z "$leftovers" ] || fail "the records folder holds more than the pair: $leftovers"
