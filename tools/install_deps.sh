@@ -13,7 +13,9 @@ packages=(
 packaging=(dpkg-dev file lintian desktop-file-utils appstream)
 case "${1:-play}" in
   test)
-    packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool x11-utils imagemagick)
+    # xfonts-base: SDL's error box on X11 draws with the server's core fonts;
+    # without them Xvfb shows no box at all.
+    packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xfonts-base xdotool x11-utils imagemagick)
     packages+=("${packaging[@]}") ;;
   package) packages+=("${packaging[@]}") ;;
 esac
