@@ -81,6 +81,7 @@ TForm1::TForm1(audio::SoundEvents& sound)
       sound_(sound) {
   SetClientSize(562, 452);
   SetCaption("te");
+  SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);
   SetFont(kWindowFont);
 
