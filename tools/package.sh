@@ -25,7 +25,10 @@ rm -f "$build"/package/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/package/*.deb)
 if command -v lintian >/dev/null; then
-  # Warnings are printed; an error fails the build of the package.
-  lintian --tag-display-limit 0 "$deb" || { echo "lintian reports errors on $deb" >&2; exit 1; }
+  # Warnings are printed; an error fails the build of the package.  lintian
+  # leaves a cache file in TMPDIR: it gets a folder of its own, removed after.
+  lintian_tmp=$(mktemp -d -t trassa-lintian-XXXXXX)
+  trap 'rm -rf "$lintian_tmp"' EXIT
+  TMPDIR=$lintian_tmp lintian --tag-display-limit 0 "$deb" || { echo "lintian reports errors on $deb" >&2; exit 1; }
 fi
 echo "$deb"
