@@ -33,11 +33,11 @@ run() {
   fi
 }
 
-for screen in 1280x1024x24 1920x1080x24; do
+for screen in 1280x1024 1920x1080; do
   start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
-  for level in 1 2 3; do DISPLAY=$display run "xvfb-${screen%x24}" "$level" "$seconds"; done
-  DISPLAY=$display run "xvfb-${screen%x24}" 1 race
-  DISPLAY=$display run "xvfb-${screen%x24}" 1 full
+  for level in 1 2 3; do DISPLAY=$display run "xvfb-$screen" "$level" "$seconds"; done
+  DISPLAY=$display run "xvfb-$screen" 1 race
+  DISPLAY=$display run "xvfb-$screen" 1 full
   stop_xvfb
   xvfb_pid=""
 done

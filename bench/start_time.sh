@@ -8,7 +8,7 @@
 #
 # Usage: bench/start_time.sh BUILD_DIR [RUNS] [SCREEN]
 #   BUILD_DIR holds game/ (the programs) and bench/first_frame_probe;
-#   SCREEN is Xvfb's WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless given.
+#   SCREEN is Xvfb's WIDTHxHEIGHT, 1280x1024 unless given.
 # Exit 0 when every start showed content in time, 1 otherwise, 77 when a
 # tool is missing.
 set -uo pipefail
@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-5}
-screen=${3:-1280x1024x24}
+screen=${3:-1280x1024}
 probe=$build/bench/first_frame_probe
 bench_setup "$probe" start
 unset SDL_VIDEODRIVER

@@ -1,6 +1,11 @@
 // The launcher program: finishes an interrupted records update beside it,
 // then opens its window and runs until the window closes or a race starts.
 // Without a display the error box says so and the program ends with 1.
+// `--version` and `--help` print their line and end the program at once.
+#include <cstdio>
+#include <span>
+
+#include "launcher/command_line.h"
 #include "launcher/main_form.h"
 #include "platform/audio/speaker.h"
 #include "platform/system/folders.h"
@@ -10,11 +15,19 @@
 
 TRASSA_DECLARE_EMBEDDED(sound_embed_game);
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto reply = trassa::launcher::CommandLineReply(
+          std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0))) {
+    std::puts(reply->c_str());
+    return 0;
+  }
   trassa::ui::App().Initialize();
   bool shown = false;
-  // Before anything reads the records pair.
-  trassa::sys::RunHandler([] { trassa::shared::RecoverRecordsPair(trassa::sys::CurrentDir()); });
+  // Before anything reads the records pair, wherever this player keeps it.
+  trassa::sys::RunHandler([] {
+    trassa::shared::RecoverRecordsPair(
+        trassa::sys::RecordsDir(trassa::sys::CurrentDir(), trassa::shared::kRecordsPairNames));
+  });
   {
     // Ends after the window, before SDL does: the last click still sounds.
     trassa::audio::Speaker speaker("game", sound_embed_game_Files());

@@ -81,6 +81,7 @@ TForm1::TForm1(audio::SoundEvents& sound)
       sound_(sound) {
   SetClientSize(562, 452);
   SetCaption("te");
+  SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);
   SetFont(kWindowFont);
 
@@ -190,32 +191,12 @@ void TForm1::CentrePanel(ui::Panel& panel, const ui::Image& picture) {
   panel.Show();
 }
 
-void TForm1::BBut4Click() {
-  if (menu.openNameCard)
-    menu.openNameCard();
-  else
-    CentrePanel(Panel1, Image3);
-}
+void TForm1::BBut4Click() { menu.openNameCard(); }
 
-void TForm1::BBut5Click() {
-  if (menu.openRecords)
-    menu.openRecords();
-  else
-    CentrePanel(Panel2, Image2);
-}
+void TForm1::BBut5Click() { menu.openRecords(); }
 
-void TForm1::BBut6Click() {
-  if (menu.openHelp)
-    menu.openHelp();
-  else
-    CentrePanel(Panel4, Image6);
-}
+void TForm1::BBut6Click() { menu.openHelp(); }
 
-void TForm1::BBut7Click() {
-  if (menu.openAbout)
-    menu.openAbout();
-  else
-    CentrePanel(Panel3, Image4);
-}
+void TForm1::BBut7Click() { menu.openAbout(); }
 
 }  // namespace trassa::launcher

@@ -4,19 +4,17 @@
 // menu column BBut4 … BBut8, and the four panels that the menu opens over the
 // window, centred.
 //
-// Adding the panels' contents from their own files:
+// The panels' contents live in files of their own (name_card, records_view,
+// about_help):
 //  - Panel1 … Panel4 and their background pictures Image3, Image2, Image4,
 //    Image6 are members here, already on their panels with their pictures.
-//    Put further controls on a panel by giving them the panel as parent.
-//  - Write a function `void BuildPanelContents(TForm1& form)` (declared in
-//    launcher/panel_contents.h).  The form calls it once at the end of its
-//    construction, after its own controls and before FormCreate.  It keeps
-//    the new controls and state in objects derived from FormPart, handed to
-//    form.AddPart (the form owns them and destroys them before its own
-//    controls), and installs the menu handlers in form.menu.  The stand-in
-//    definition is panel_contents_stub.cpp: take it out of the build when
-//    yours goes in.
-//  - A menu slot left empty opens its panel with only its picture.
+//    Further controls go on a panel by having the panel as parent.
+//  - BuildPanelContents (launcher/panel_contents.cpp) puts them on the form
+//    once, at the end of its construction, after its own controls and before
+//    FormCreate.  It keeps the new controls and state in objects derived from
+//    FormPart, handed to form.AddPart (the form owns them and destroys them
+//    before its own controls), and sets every one of the menu handlers in
+//    form.menu.
 //  - CentrePanel(panel, picture) applies the centring rule and shows the
 //    panel; every menu handler of a panel starts with it.
 #include <array>
@@ -69,7 +67,8 @@ class TForm1 : public ui::Form {
 
   void AddPart(std::unique_ptr<FormPart> part) { parts_.push_back(std::move(part)); }
 
-  // The menu entries that open a panel with contents; see the note above.
+  // The menu entries that open a panel, each set by BuildPanelContents; see
+  // the note above.
   struct MenuHandlers {
     ui::NotifyEvent openNameCard;  // BBut4
     ui::NotifyEvent openRecords;   // BBut5

@@ -62,10 +62,13 @@ void NameCard::BBut10Click() {
   sys::CopyFile(currentDir + "/level_2.dat", windowsDir + "/Temp/level_2.exe", sys::CopyKind::Program);
   sys::CopyFile(currentDir + "/level_3.dat", windowsDir + "/Temp/level_3.exe", sys::CopyKind::Program);
   shared::WriteNameHandOver(windowsDir, Edit1.Text());
-  shared::WriteLauncherFolder(windowsDir, currentDir);
+  // level_3 puts the records back into the folder named in the hand-over:
+  // the launcher's own, or the player's when the launcher's is read-only.
+  const std::string recordsDir = sys::RecordsDir(currentDir, shared::kRecordsPairNames);
+  shared::WriteLauncherFolder(windowsDir, recordsDir);
   // Copies the scrambled pair into the temp folder and unscrambles it there;
-  // a records file missing beside the launcher raises "File not found".
-  shared::FetchRecordsPair(currentDir, windowsDir);
+  // a records file missing there raises "File not found".
+  shared::FetchRecordsPair(recordsDir, windowsDir);
   sys::StartProgram(windowsDir + "/Temp/Level_1.exe");
 }
 

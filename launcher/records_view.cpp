@@ -2,7 +2,9 @@
 
 #include "launcher/launcher_art.h"
 #include "platform/system/file_ops.h"
+#include "platform/system/folders.h"
 #include "platform/system/text_file.h"
+#include "shared/records_pair.h"
 #include "shared/scramble.h"
 
 namespace trassa::launcher {
@@ -56,26 +58,29 @@ RecordsView::RecordsView(TForm1& form) : BBut9(&form), StringGrid1(&form.Panel2)
 void RecordsView::BBut5Click() {
   form_.CentrePanel(form_.Panel2, form_.Image2);
   for (int n = 1; n <= kShownRows; ++n) StringGrid1.SetCell(0, n - 1, "    " + std::to_string(n));
+  // The pair and its plain copies lie beside the launcher, or in the
+  // player's own folder when the launcher's cannot be written.
+  const std::string at = sys::RecordsDir(sys::CurrentDir(), shared::kRecordsPairNames) + "/";
   // Copy results are not reported: a missing file fails at its unscrambling.
-  sys::CopyFile("ressc.dat", "ressc.tmp");
-  sys::CopyFile("resna.dat", "resna.tmp");
-  shared::UnscrambleFile("ressc.tmp");
-  shared::UnscrambleFile("resna.tmp");
+  sys::CopyFile(at + "ressc.dat", at + "ressc.tmp");
+  sys::CopyFile(at + "resna.dat", at + "resna.tmp");
+  shared::UnscrambleFile(at + "ressc.tmp");
+  shared::UnscrambleFile(at + "resna.tmp");
 
   // Names and times go by their own line numbers; lines past the tenth land
   // outside the grid, which ignores them.
-  sys::TextFile names("resna.tmp");
+  sys::TextFile names(at + "resna.tmp");
   names.Reset();
   for (int k = 0; !names.Eof(); ++k) StringGrid1.SetCell(1, k, " " + names.ReadLn());
   names.Close();
 
-  sys::TextFile scores("ressc.tmp");
+  sys::TextFile scores(at + "ressc.tmp");
   scores.Reset();
   for (int k = 0; !scores.Eof(); ++k) StringGrid1.SetCell(2, k, TimeCellText(scores.ReadLn()));
   scores.Close();
 
-  sys::DeleteFile("resna.tmp");
-  sys::DeleteFile("ressc.tmp");
+  sys::DeleteFile(at + "resna.tmp");
+  sys::DeleteFile(at + "ressc.tmp");
 }
 
 void RecordsView::BBut9Click() { form_.Panel2.Hide(); }

@@ -38,12 +38,6 @@ bool IsPauseKey(unsigned char key) {
 }
 }  // namespace
 
-void ReleasePicturesOnce(TForm1& form) {
-  if (form.picturesReleased) return;
-  form.picturesReleased = true;
-  form.DXImageList1.Free();
-}
-
 void TForm1::FormKeyPress(char& typed) {
   const auto key = static_cast<unsigned char>(typed);
   // Each character belongs to at most one command, so the order of the

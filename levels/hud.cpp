@@ -5,7 +5,7 @@
 #include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "platform/game/canvas.h"
-#include "platform/game/random.h"
+#include "platform/game/rounding.h"
 
 namespace trassa::levels {
 
@@ -78,10 +78,6 @@ std::string DistanceText(std::int32_t distanceLeft) {
 
 std::string ClockText(std::int32_t minutes, std::int32_t seconds, std::int32_t ticks) {
   return std::to_string(minutes) + ":" + std::to_string(seconds) + ":" + std::to_string(ticks);
-}
-
-bool FinishLineGone(const TForm1& form) {
-  return form.finish1 != nullptr && -form.finish1->Width > form.finish1->X;
 }
 
 void AdvanceClock(RaceState& state, int ticksPerSecond) {

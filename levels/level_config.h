@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "levels/step_rule.h"
 #include "platform/game/color.h"
 
 namespace trassa::game {
@@ -28,10 +29,10 @@ struct PictureEntry {
   std::string_view file;  // the embedded picture ("Moto.png")
   int width = 0;          // the whole picture, pixels (the art is made to it)
   int height = 0;
-  int patternWidth = 0;   // 0: one pattern spans the picture in that direction
+  int patternWidth = 0;  // one pattern; 0: it spans the picture in that direction
   int patternHeight = 0;
-  bool transparent = false;
-  game::TColor transparentColor;
+  bool transparent = false;         // drawn without the pixels of transparentColor
+  game::TColor transparentColor{};  // compared after the conversion to 16 bits
 };
 
 enum class SpriteKind { Finish1, Fire, Bang, Bang2, Moto, Most, Car, Road, BackFon, Sky };
@@ -41,27 +42,27 @@ inline constexpr int kNoRandom = -1;
 // One sprite of the level, created in table order (which is also the move
 // order, and the reverse of the initial drawing order).
 struct SpriteEntry {
-  SpriteKind kind;
-  std::string_view picture;
-  int x = 0;
+  SpriteKind kind;           // at most one row of each kind
+  std::string_view picture;  // the PictureEntry name it draws; its size is the sprite's
+  int x = 0;                 // the start position, screen pixels of the top-left corner
   int y = 0;
   // Y := y + random 0..span when set; with minusOwnHeight the span is
   // randomUpTo minus the sprite's own height.
   int randomUpTo = kNoRandom;
   bool randomMinusOwnHeight = false;
-  bool visible = true;
-  bool looped = false;
+  bool visible = true;  // hidden sprites still move and collide
+  bool looped = false;  // AnimLooped
 };
 
-// One row of the throttle's pushes: while the throttle is held, on frames
-// whose counter is a multiple of TickBase - modulusOffset (and the flags
-// hold), the target's X falls by ScrollStep (or by 1).
+// One row of the throttle's pushes: while the throttle is held, on the
+// frames on which the pace steps (and the flags hold), the target's X falls
+// by ScrollStep (or by 1).
 struct PushRow {
-  int modulusOffset = 0;
-  bool needsFinished = false;
-  bool needsFastTier = false;
-  SpriteKind target = SpriteKind::Road;
-  bool byScrollStep = true;
+  StepPace pace = StepPace::Every4th;
+  bool needsFinished = false;            // only once Finished is set
+  bool needsFastTier = false;            // only while FastTier is set
+  SpriteKind target = SpriteKind::Road;  // a kind the level's sprite table has
+  bool byScrollStep = true;              // else by 1 pixel
 };
 
 // The Y at which an obstacle comes back in: yBase + random 0..ySpan.

@@ -12,97 +12,118 @@ constexpr game::TColor kBlack = game::clBlack;
 
 using K = SpriteKind;
 
+// The rows are laid out by hand, a row to an entry (two lines where it is
+// long): clang-format would put every field of a long row on a line of its own.
+// clang-format off
+
 // ---- level 1: forest road with traffic ---------------------------------
 
 constexpr PictureEntry kLevel1Pictures[] = {
-    {"Moto", "Moto.png", 528, 58, 88, 58, true, kBlue},
-    {"Road", "Road.png", 850, 132, 0, 0, false, kBlack},
-    {"BackFon", "BackFon.png", 1480, 180, 0, 0, true, kBlack},
-    {"Sky", "Sky.png", 1580, 195, 0, 0, false, kBlack},
-    {"Car", "Car.png", 3096, 43, 129, 43, true, kBlack},
-    {"Bang", "Bang.png", 256, 64, 64, 64, true, kBlack},
-    {"Finish1", "Finish1.png", 159, 307, 0, 0, true, kBlack},
+    {.name = "Moto", .file = "Moto.png", .width = 528, .height = 58, .patternWidth = 88, .patternHeight = 58,
+     .transparent = true, .transparentColor = kBlue},
+    {.name = "Road", .file = "Road.png", .width = 850, .height = 132},
+    {.name = "BackFon", .file = "BackFon.png", .width = 1480, .height = 180,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Sky", .file = "Sky.png", .width = 1580, .height = 195},
+    {.name = "Car", .file = "Car.png", .width = 3096, .height = 43, .patternWidth = 129, .patternHeight = 43,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Bang", .file = "Bang.png", .width = 256, .height = 64, .patternWidth = 64, .patternHeight = 64,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Finish1", .file = "Finish1.png", .width = 159, .height = 307,
+     .transparent = true, .transparentColor = kBlack},
 };
 
 constexpr SpriteEntry kLevel1Sprites[] = {
-    {K::Finish1, "Finish1", 700, 130, kNoRandom, false, false, false},
-    {K::Bang, "Bang", 0, 0, kNoRandom, false, false, false},
-    {K::Moto, "Moto", 100, 300, kNoRandom, false, true, true},
-    {K::Car, "Car", 1700, 265, 109, false, true, true},
-    {K::Road, "Road", 0, 300, kNoRandom, false, true, false},
-    {K::BackFon, "BackFon", 0, 140, kNoRandom, false, true, false},
-    {K::Sky, "Sky", 0, 1, kNoRandom, false, true, false},
+    {.kind = K::Finish1, .picture = "Finish1", .x = 700, .y = 130, .visible = false},
+    {.kind = K::Bang, .picture = "Bang", .x = 0, .y = 0, .visible = false},
+    {.kind = K::Moto, .picture = "Moto", .x = 100, .y = 300, .looped = true},
+    {.kind = K::Car, .picture = "Car", .x = 1700, .y = 265, .randomUpTo = 109, .looped = true},
+    {.kind = K::Road, .picture = "Road", .x = 0, .y = 300},
+    {.kind = K::BackFon, .picture = "BackFon", .x = 0, .y = 140},
+    {.kind = K::Sky, .picture = "Sky", .x = 0, .y = 1},
 };
 
 constexpr PushRow kLevel1Pushes[] = {
-    {26, false, false, K::Road, true},
-    {26, true, false, K::Finish1, true},
-    {27, false, false, K::Car, true},
-    {18, false, false, K::BackFon, false},
+    {.pace = StepPace::Every4th, .target = K::Road},
+    {.pace = StepPace::Every4th, .needsFinished = true, .target = K::Finish1},
+    {.pace = StepPace::Every3rd, .target = K::Car},
+    {.pace = StepPace::Every12th, .target = K::BackFon, .byScrollStep = false},
 };
 
 // ---- level 2: desert road with pits and a plank bridge -----------------
 
 constexpr PictureEntry kLevel2Pictures[] = {
-    {"Moto", "Moto.png", 528, 58, 88, 58, true, kBlue},
-    {"Road", "Road.png", 850, 132, 0, 0, false, kBlack},
-    {"Sky", "Sky.png", 1920, 300, 0, 0, false, kBlack},
-    {"Car", "Car.png", 69, 121, 0, 0, false, kBlack},
-    {"Bang", "Bang.png", 87, 30, 29, 30, true, kBlack},
-    {"Finish1", "Finish1.png", 159, 307, 0, 0, true, kBlack},
-    {"Most", "Most.png", 110, 52, 0, 0, true, kBlack},
+    {.name = "Moto", .file = "Moto.png", .width = 528, .height = 58, .patternWidth = 88, .patternHeight = 58,
+     .transparent = true, .transparentColor = kBlue},
+    {.name = "Road", .file = "Road.png", .width = 850, .height = 132},
+    {.name = "Sky", .file = "Sky.png", .width = 1920, .height = 300},
+    {.name = "Car", .file = "Car.png", .width = 69, .height = 121},
+    {.name = "Bang", .file = "Bang.png", .width = 87, .height = 30, .patternWidth = 29, .patternHeight = 30,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Finish1", .file = "Finish1.png", .width = 159, .height = 307,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Most", .file = "Most.png", .width = 110, .height = 52, .transparent = true, .transparentColor = kBlack},
 };
 
 constexpr SpriteEntry kLevel2Sprites[] = {
-    {K::Finish1, "Finish1", 700, 130, kNoRandom, false, false, false},
-    {K::Bang, "Bang", 0, 0, kNoRandom, false, false, true},
-    {K::Moto, "Moto", 100, 300, kNoRandom, false, true, true},
-    {K::Most, "Most", 1430, 305, 120, true, true, true},
-    {K::Car, "Car", 1450, 305, kNoRandom, false, true, true},
-    {K::Road, "Road", 0, 300, kNoRandom, false, true, false},
-    {K::Sky, "Sky", 0, 1, kNoRandom, false, true, false},
+    {.kind = K::Finish1, .picture = "Finish1", .x = 700, .y = 130, .visible = false},
+    {.kind = K::Bang, .picture = "Bang", .x = 0, .y = 0, .visible = false, .looped = true},
+    {.kind = K::Moto, .picture = "Moto", .x = 100, .y = 300, .looped = true},
+    {.kind = K::Most, .picture = "Most", .x = 1430, .y = 305,
+     .randomUpTo = 120, .randomMinusOwnHeight = true, .looped = true},
+    {.kind = K::Car, .picture = "Car", .x = 1450, .y = 305, .looped = true},
+    {.kind = K::Road, .picture = "Road", .x = 0, .y = 300},
+    {.kind = K::Sky, .picture = "Sky", .x = 0, .y = 1},
 };
 
 constexpr PushRow kLevel2Pushes[] = {
-    {26, false, false, K::Road, true},
-    {26, true, false, K::Finish1, true},
-    {26, false, false, K::Car, true},
-    {26, false, false, K::Most, true},
+    {.pace = StepPace::Every4th, .target = K::Road},
+    {.pace = StepPace::Every4th, .needsFinished = true, .target = K::Finish1},
+    {.pace = StepPace::Every4th, .target = K::Car},
+    {.pace = StepPace::Every4th, .target = K::Most},
 };
 
 // ---- level 3: mountain road with barriers that can be shot down --------
 
 constexpr PictureEntry kLevel3Pictures[] = {
-    {"Moto", "Moto.png", 528, 58, 88, 58, true, kBlue},
-    {"Road", "Road.png", 850, 132, 0, 0, false, kBlack},
-    {"BackFon", "BackFon.png", 1920, 300, 0, 0, false, kBlack},
-    {"Car", "Car.png", 33, 69, 33, 69, true, kBlue},
-    {"Bang", "Bang.png", 256, 64, 64, 64, true, kBlack},
-    {"Finish1", "Finish1.png", 159, 307, 0, 0, true, kBlack},
-    {"Fire", "Fire.png", 30, 9, 30, 3, true, kBlack},
-    {"Bang2", "Bang2.png", 256, 64, 64, 64, true, kBlack},
+    {.name = "Moto", .file = "Moto.png", .width = 528, .height = 58, .patternWidth = 88, .patternHeight = 58,
+     .transparent = true, .transparentColor = kBlue},
+    {.name = "Road", .file = "Road.png", .width = 850, .height = 132},
+    {.name = "BackFon", .file = "BackFon.png", .width = 1920, .height = 300},
+    {.name = "Car", .file = "Car.png", .width = 33, .height = 69, .patternWidth = 33, .patternHeight = 69,
+     .transparent = true, .transparentColor = kBlue},
+    {.name = "Bang", .file = "Bang.png", .width = 256, .height = 64, .patternWidth = 64, .patternHeight = 64,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Finish1", .file = "Finish1.png", .width = 159, .height = 307,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Fire", .file = "Fire.png", .width = 30, .height = 9, .patternWidth = 30, .patternHeight = 3,
+     .transparent = true, .transparentColor = kBlack},
+    {.name = "Bang2", .file = "Bang2.png", .width = 256, .height = 64, .patternWidth = 64, .patternHeight = 64,
+     .transparent = true, .transparentColor = kBlack},
 };
 
 constexpr SpriteEntry kLevel3Sprites[] = {
-    {K::Finish1, "Finish1", 700, 130, kNoRandom, false, false, false},
-    {K::Fire, "Fire", 150, 0, kNoRandom, false, false, false},
-    {K::Bang, "Bang", 0, 0, kNoRandom, false, false, false},
-    {K::Bang2, "Bang2", 0, 0, kNoRandom, false, false, false},
-    {K::Moto, "Moto", 100, 300, kNoRandom, false, true, true},
-    {K::Car, "Car", 1500, 277, 81, false, true, false},
-    {K::Road, "Road", 0, 300, kNoRandom, false, true, false},
-    {K::BackFon, "BackFon", 0, 1, kNoRandom, false, true, false},
+    {.kind = K::Finish1, .picture = "Finish1", .x = 700, .y = 130, .visible = false},
+    {.kind = K::Fire, .picture = "Fire", .x = 150, .y = 0, .visible = false},
+    {.kind = K::Bang, .picture = "Bang", .x = 0, .y = 0, .visible = false},
+    {.kind = K::Bang2, .picture = "Bang2", .x = 0, .y = 0, .visible = false},
+    {.kind = K::Moto, .picture = "Moto", .x = 100, .y = 300, .looped = true},
+    {.kind = K::Car, .picture = "Car", .x = 1500, .y = 277, .randomUpTo = 81},
+    {.kind = K::Road, .picture = "Road", .x = 0, .y = 300},
+    {.kind = K::BackFon, .picture = "BackFon", .x = 0, .y = 1},
 };
 
 constexpr PushRow kLevel3Pushes[] = {
-    {26, false, false, K::Road, true},
-    {27, false, true, K::Road, true},
-    {27, true, true, K::Finish1, true},
-    {26, true, false, K::Finish1, true},
-    {27, false, true, K::Car, true},
-    {26, false, false, K::Car, true},
-    {18, false, false, K::BackFon, false},
+    {.pace = StepPace::Every4th, .target = K::Road},
+    {.pace = StepPace::Every3rd, .needsFastTier = true, .target = K::Road},
+    {.pace = StepPace::Every3rd, .needsFinished = true, .needsFastTier = true, .target = K::Finish1},
+    {.pace = StepPace::Every4th, .needsFinished = true, .target = K::Finish1},
+    {.pace = StepPace::Every3rd, .needsFastTier = true, .target = K::Car},
+    {.pace = StepPace::Every4th, .target = K::Car},
+    {.pace = StepPace::Every12th, .target = K::BackFon, .byScrollStep = false},
 };
+
+// clang-format on
 
 constexpr KeyCommand kLevel12Commands[] = {KeyCommand::Pause, KeyCommand::ShowFps,
                                            KeyCommand::Escape, KeyCommand::Shortcut};
@@ -119,10 +140,10 @@ LevelConfig MakeLevel1() {
   c.throttleCarAnimOffset = 8.97;
   c.obstacleMove = TrafficCarMove;
   c.contact = CrashOnTouch;
-  c.respawn = {265, 119};
+  c.respawn = {.yBase = 265, .ySpan = 119};
   c.doubleCostAnimStart = 21;  // the police car, the eighth look
   c.newLookOnCrash = true;
-  c.explosion = {3, 8.985, -25, -10, 3};
+  c.explosion = {.animCount = 3, .speedOffset = 8.985, .dxFromMotoRight = -25, .dy = -10, .hideAtRounded = 3};
   c.hud.fps = {600, 435};
   c.hud.clockLabel = {550, 435};
   c.hud.clockValue = {550, 450};
@@ -145,7 +166,7 @@ LevelConfig MakeLevel2() {
   c.throttlePushes = kLevel2Pushes;
   c.obstacleMove = PitMove;
   c.contact = PitContact;
-  c.explosion = {5, 8.98, -20, 35, 4};
+  c.explosion = {.animCount = 5, .speedOffset = 8.98, .dxFromMotoRight = -20, .dy = 35, .hideAtRounded = 4};
   c.hud.fps = {600, 435};
   c.hud.clockLabel = {550, 435};
   c.hud.clockValue = {550, 450};
@@ -173,9 +194,9 @@ LevelConfig MakeLevel3() {
   c.throttlePushes = kLevel3Pushes;
   c.obstacleMove = BarrierMove;
   c.contact = CrashOnTouch;
-  c.respawn = {277, 81};
+  c.respawn = {.yBase = 277, .ySpan = 81};
   c.crashResetsHitCount = true;
-  c.explosion = {3, 8.985, -25, -10, 3};
+  c.explosion = {.animCount = 3, .speedOffset = 8.985, .dxFromMotoRight = -25, .dy = -10, .hideAtRounded = 3};
   c.finishBanner = true;
   c.hud.fps = {600, 460};
   c.hud.clockLabel = {420, 435};

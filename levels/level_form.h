@@ -19,7 +19,7 @@
 //   obstacle.cpp        the obstacle's moves, crashes, explosion, game over
 //   hud.cpp             AllMove: on-screen display, metres, finish, clock
 //   hud_text.h          the display's texts and the clock's arithmetic
-//   hud_leave.h         releasing the picture list once, the finish line gone
+//   hud_leave.h/.cpp    releasing the picture list once, the finish line gone
 //   commands.cpp        FormKeyPress: typed commands
 //   shooting.cpp        the projectile's move and contact
 //   close.cpp           FormClose: the hand-off to the next program

@@ -24,9 +24,9 @@ constexpr int kBandBottomInset = 6;
 // Pixels of one steering step on this frame: up to three conditions hold.
 int SteerPixels(const RaceState& s) {
   int pixels = 0;
-  if (Steps(s, 25)) ++pixels;
-  if (Steps(s, 25) && s.FastTier) ++pixels;
-  if (Steps(s, 27) && s.FastestTier) ++pixels;
+  if (Steps(s, StepPace::Every5th)) ++pixels;
+  if (Steps(s, StepPace::Every5th) && s.FastTier) ++pixels;
+  if (Steps(s, StepPace::Every3rd) && s.FastestTier) ++pixels;
   return pixels;
 }
 }  // namespace
@@ -46,7 +46,7 @@ void TMoto::DoMove(int moveCount) {
     AnimSpeed = s.AnimBase - kThrottleAnimOffset;
     if (f.config.throttleSpinsCar) f.car->AnimSpeed = s.AnimBase - f.config.throttleCarAnimOffset;
     for (const PushRow& row : f.config.throttlePushes) {
-      if (!Steps(s, row.modulusOffset)) continue;
+      if (!Steps(s, row.pace)) continue;
       if (row.needsFinished && !s.Finished) continue;
       if (row.needsFastTier && !s.FastTier) continue;
       f.SpriteOf(row.target)->X -= row.byScrollStep ? s.ScrollStep : 1;

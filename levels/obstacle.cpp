@@ -59,8 +59,8 @@ void TrafficCarMove(TForm1& form, TCar& car, int moveCount) {
   car.AnimSpeed = s.AnimBase - kCarAnimOffset;
   car.AnimStart = s.CarAnimStart;
   car.AnimCount = kPatternsPerLook;
-  // Every 2nd frame (every frame at TickBase 29): faster than the road.
-  if (Steps(s, 28)) car.X -= s.ScrollStep;
+  // Faster than the road.
+  if (Steps(s, StepPace::Every2nd)) car.X -= s.ScrollStep;
   if (-car.Width > car.X) {
     car.Y = RespawnY(form);
     car.X = kRightEdgeX;
@@ -71,7 +71,7 @@ void TrafficCarMove(TForm1& form, TCar& car, int moveCount) {
 void PitMove(TForm1& form, TCar& pit, int moveCount) {
   pit.game::TImageSprite::DoMove(moveCount);
   RaceState& s = form.state;
-  if (Steps(s, 27)) {
+  if (Steps(s, StepPace::Every3rd)) {
     pit.X -= s.ScrollStep;
     form.most->X -= s.ScrollStep;
   }
@@ -81,7 +81,7 @@ void PitMove(TForm1& form, TCar& pit, int moveCount) {
 void BarrierMove(TForm1& form, TCar& barrier, int moveCount) {
   barrier.game::TImageSprite::DoMove(moveCount);
   RaceState& s = form.state;
-  if (Steps(s, 27)) barrier.X -= s.ScrollStep;
+  if (Steps(s, StepPace::Every3rd)) barrier.X -= s.ScrollStep;
   if (-barrier.Width > barrier.X) {
     barrier.Y = RespawnY(form);
     barrier.X = kRightEdgeX;

@@ -21,21 +21,21 @@ void TRoad::DoMove(int moveCount) {
   TImageSprite::DoMove(moveCount);
   RaceState& s = Form().state;
   ++s.FrameCounter;
-  if (Steps(s, 27)) X -= s.ScrollStep;
-  if (Steps(s, 27) && s.Finished) Form().finish1->X -= s.ScrollStep;
+  if (Steps(s, StepPace::Every3rd)) X -= s.ScrollStep;
+  if (Steps(s, StepPace::Every3rd) && s.Finished) Form().finish1->X -= s.ScrollStep;
   if (PastWrap(*this)) X = 0;
   if (s.FrameCounter == kCounterWrap) s.FrameCounter = 0;
 }
 
 void TBackFon::DoMove(int moveCount) {
   TImageSprite::DoMove(moveCount);
-  if (Steps(Form().state, 19)) X -= 1;
+  if (Steps(Form().state, StepPace::Every11th)) X -= 1;
   if (PastWrap(*this)) X = 0;
 }
 
 void TSky::DoMove(int moveCount) {
   TImageSprite::DoMove(moveCount);
-  if (Steps(Form().state, 0)) X -= 1;
+  if (Steps(Form().state, StepPace::Every30th)) X -= 1;
   if (PastWrap(*this)) X = 0;
 }
 

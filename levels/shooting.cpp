@@ -2,7 +2,7 @@
 // explosion.  One projectile exists; every shot re-uses it.
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
-#include "platform/game/random.h"
+#include "platform/game/rounding.h"
 
 namespace trassa::levels {
 
@@ -13,8 +13,8 @@ constexpr double kRestX = 150;
 constexpr double kRestY = 0;
 // A shot past this X has left the screen: a miss.
 constexpr double kMissX = 670;
-// One pixel a flight step, on every 2nd frame (every frame at TickBase 29).
-constexpr int kFlightModulusOffset = 28;
+// One pixel a flight step.
+constexpr StepPace kFlightPace = StepPace::Every2nd;
 
 // The barrier's explosion: placed off the barrier where it was hit, above
 // everything else, three patterns; it ends once its position rounds to 3.
@@ -43,7 +43,7 @@ void TFire::DoMove(int moveCount) {
   TImageSprite::DoMove(moveCount);
   TForm1& f = Form();
   RaceState& s = f.state;
-  if (s.FireActive && Steps(s, kFlightModulusOffset)) {
+  if (s.FireActive && Steps(s, kFlightPace)) {
     Visible = true;
     X += 1;
   }

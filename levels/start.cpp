@@ -3,6 +3,7 @@
 #include <string>
 
 #include "levels/level_form.h"
+#include "levels/step_rule.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/text_file.h"
@@ -44,8 +45,8 @@ void TForm1::FormCreate() {
     random.Seed(*seed_);
   else
     random.Randomize();
-  state.TickBase = 30;
-  state.AnimBase = 9.0;
+  state.TickBase = kNormalTier.tickBase;
+  state.AnimBase = kNormalTier.animBase;
   state.CarAnimStart = 0;
   state.Lives = kFullLives;
   state.ShowFps = false;
@@ -58,7 +59,7 @@ void TForm1::FormCreate() {
   }
   state.DistanceTicks = 0;
   state.DistanceLeft = kRaceMetres;
-  state.ScrollStep = 1;
+  state.ScrollStep = kNormalTier.scrollStep;
   state.FireActive = false;
   state.HitCount = 0;
   state.ShortcutStep1 = false;

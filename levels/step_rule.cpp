@@ -3,33 +3,26 @@
 namespace trassa::levels {
 
 namespace {
+// The obstacle's X at which a tier is chosen.
 constexpr double kTierGate = 641.0;
-constexpr int kNormalAbove = 700;
-constexpr int kFastAbove = 400;
+
+bool Chooses(const SpeedTier& tier, int frameRate) {
+  return (!tier.rateAbove || frameRate > *tier.rateAbove) && (!tier.rateBelow || frameRate < *tier.rateBelow);
+}
+
+void Apply(const SpeedTier& tier, RaceState& state) {
+  state.TickBase = tier.tickBase;
+  state.AnimBase = tier.animBase;
+  if (tier.fastTier) state.FastTier = *tier.fastTier;
+  state.FastestTier = tier.fastestTier;
+  state.ScrollStep = tier.scrollStep;
+}
 }  // namespace
 
 void ChooseSpeedTier(RaceState& state, int frameRate, double obstacleX) {
-  const bool atGate = obstacleX == kTierGate;
-  if (frameRate > kNormalAbove && atGate) {
-    state.TickBase = 30;
-    state.AnimBase = 9.0;
-    state.FastTier = false;
-    state.FastestTier = false;
-    state.ScrollStep = 1;
-  }
-  if (frameRate > kFastAbove && frameRate < kNormalAbove && atGate) {
-    state.TickBase = 29;
-    state.AnimBase = 9.013;
-    state.FastTier = true;
-    state.FastestTier = false;
-    state.ScrollStep = 1;
-  }
-  if (frameRate < kFastAbove && atGate) {
-    state.TickBase = 29;
-    state.AnimBase = 9.023;
-    state.FastestTier = true;
-    state.ScrollStep = 2;
-  }
+  if (obstacleX != kTierGate) return;
+  for (const SpeedTier* tier : kSpeedTiers)
+    if (Chooses(*tier, frameRate)) Apply(*tier, state);
 }
 
 }  // namespace trassa::levels

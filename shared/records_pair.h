@@ -9,9 +9,14 @@
 // or a journal that recovery rolls forward; never a mix of the two.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace trassa::shared {
+
+// The pair's two files, as the game ships them beside the launcher.
+inline constexpr std::array<std::string_view, 2> kRecordsPairNames{"ressc.dat", "resna.dat"};
 
 // Installs the plain pair at plainScorePath / plainNamePath, scrambled, as
 // folder + "\ressc.dat" and folder + "\resna.dat".  Finishes an interrupted

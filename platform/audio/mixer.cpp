@@ -13,8 +13,7 @@ constexpr float kAudible = 0.0f;
 }  // namespace
 
 Mixer::Mixer(double sampleRate)
-    : rate_(sampleRate),
-      engine_(sampleRate),
+    : engine_(sampleRate),
       timeoutSamples_(static_cast<std::uint64_t>(kEngineTimeoutSeconds * sampleRate)),
       master_(kGainSeconds, sampleRate, 1.0f),
       limiterRelease_(static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * sampleRate)))) {}

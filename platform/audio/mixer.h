@@ -93,7 +93,6 @@ class Mixer {
   template <typename Store>
   void MixInto(std::size_t frames, std::int64_t mixStamp, Store store);
 
-  double rate_;
   std::vector<float> sounds_[kEffectCount];
   SpscRing<Command, 256> commands_;
   SpscRing<StartRecord, kStartRecords> starts_;

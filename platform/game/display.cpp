@@ -14,6 +14,7 @@
 #include "platform/game/internal/sdl_presenters.h"
 #include "platform/game/internal/text_cache.h"
 #include "platform/game/internal/x11_window.h"
+#include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
@@ -133,6 +134,7 @@ bool TDXDraw::OpenWindow() {
   if (window_ != nullptr && window_->window != nullptr) return true;
   auto window = std::make_unique<Window>();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    sys::UseAppIdForWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       sys::ShowErrorBox(ModeError());
       return false;

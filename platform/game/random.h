@@ -1,7 +1,13 @@
 #pragma once
-// The level's random generator and the rounding the levels use.
+// The level's random generator: PCG32 (M. E. O'Neill, "PCG: A Family of
+// Simple Fast Space-Efficient Statistically Good Algorithms for Random Number
+// Generation", 2014; the XSH RR output of a 64-bit linear congruential
+// state), and a bounded draw by rejection.  Both are written out here rather
+// than taken from <random>: the standard leaves the algorithm of
+// uniform_int_distribution to each library, so the same seed gave different
+// races under libstdc++ and libc++.  With this code a seed means the same
+// race with every compiler and standard library.
 #include <cstdint>
-#include <random>
 
 namespace trassa::game {
 
@@ -11,15 +17,22 @@ class TRandom {
   explicit TRandom(std::uint32_t seed);
 
   void Randomize();  // seeds anew from the clock
+  // Seed s starts the sequence of the reference implementation's
+  // pcg32_srandom_r(s, kStream).
   void Seed(std::uint32_t seed);
-  // A whole number drawn uniformly from a to b inclusive (a <= b).
+  // The next 32 bits of the sequence.
+  std::uint32_t Next();
+  // A whole number drawn uniformly from a to b inclusive (a <= b).  Draws of
+  // Next() below 2^32 mod (b - a + 1) are thrown away and drawn again, so
+  // every result is exactly equally likely; the rest are taken modulo the
+  // range.  One call takes one draw except with that small probability.
   int Uniform(int a, int b);
 
- private:
-  std::mt19937 engine_;
-};
+  // The stream (increment) of the sequence; 54 is the reference demo's.
+  static constexpr std::uint64_t kStream = 54;
 
-// Nearest whole number, halves to the even one: 2.5 gives 2, 3.5 gives 4.
-int RoundHalfEven(double value);
+ private:
+  std::uint64_t state_ = 0;
+};
 
 }  // namespace trassa::game

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/game/random.h"
+#include "platform/game/rounding.h"
 
 namespace trassa::game {
 

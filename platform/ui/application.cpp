@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/fonts/fonts.h"
+#include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/form.h"
@@ -87,6 +88,7 @@ void Application::Initialize() {
   // A click that activates the window also presses what lies under it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sys::UseAppIdForWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     videoFailure_ = SDL_GetError();
     videoFailed_ = true;
@@ -286,7 +288,3 @@ bool Application::Run(Form& mainForm) {
 }
 
 }  // namespace trassa::ui
-
-// Leak checking in the sanitizer builds: the desktop bus library keeps a
-// buffer of its own to the end of the process, which no program can free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace trassa::game {
@@ -41,16 +45,51 @@ TEST(RandomTest, SeedFixesTheSequence) {
   EXPECT_NE(a, c);
 }
 
-TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
-  struct Case {
-    double value;
-    int want;
-  };
-  const Case cases[] = {
-      {2.5, 2},   {3.5, 4},   {0.5, 0},    {1.5, 2},    {-0.5, 0},   {-1.5, -2}, {-2.5, -2},
-      {2.49999, 2}, {2.50001, 3}, {2.0, 2}, {2.9, 3},   {-2.6, -3},  {3.0000000001, 3}, {1e6 + 0.5, 1000000},
-  };
-  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.want) << c.value;
+// The published output of the PCG reference demo (pcg32-demo, round 1):
+// pcg32_srandom_r(42, 54), six raw outputs, 65 coin tosses
+// (pcg32_boundedrand_r(2), 1 for heads) and 33 dice rolls
+// (pcg32_boundedrand_r(6) + 1).  Matching it pins both the generator and the
+// bounded draw to the reference, whatever compiler or library built them.
+TEST(RandomTest, MatchesThePublishedReferenceSequence) {
+  TRandom random(42);
+  std::string raw;
+  for (int i = 0; i < 6; ++i) {
+    char word[12];
+    std::snprintf(word, sizeof word, " 0x%08x", static_cast<unsigned>(random.Next()));
+    raw += word;
+  }
+  EXPECT_EQ(raw, " 0xa15c02b7 0x7b47f409 0xba1d3330 0x83d2f293 0xbfa4784b 0xcbed606e");
+  std::string coins;
+  for (int i = 0; i < 65; ++i) coins += random.Uniform(0, 1) == 1 ? 'H' : 'T';
+  EXPECT_EQ(coins, "HHTTTHTHHHTHTTTHHHHHTTTHHHTHTHTHTTHTTTHHHHHHTTTTHHTTTTTHTTTTTTTHT");
+  std::string rolls;
+  for (int i = 0; i < 33; ++i) rolls += " " + std::to_string(random.Uniform(1, 6));
+  EXPECT_EQ(rolls, " 3 4 1 1 2 2 3 2 4 3 2 4 3 3 5 2 3 1 3 1 5 1 4 1 5 6 4 6 6 2 6 3 3");
+}
+
+// The range INT_MIN..0 of 2^31 + 1 values leaves 2^31 - 1 values of a draw over: those draws are
+// thrown away, the next ones taken modulo the range.  The full int range
+// takes every draw as it is, as the offset from INT_MIN.
+TEST(RandomTest, BoundedDrawRejectsTheDrawsBelowTheThreshold) {
+  constexpr std::uint32_t kRange = (1u << 31) + 1u;
+  constexpr std::uint32_t kThreshold = (1u << 31) - 1u;
+  TRandom drawn(2024);
+  TRandom raw(2024);
+  int rejected = 0;
+  for (int i = 0; i < 200; ++i) {
+    std::uint32_t next = raw.Next();
+    while (next < kThreshold) {
+      next = raw.Next();
+      ++rejected;
+    }
+    ASSERT_EQ(drawn.Uniform(INT_MIN, 0), INT_MIN + static_cast<int>(next % kRange)) << i;
+  }
+  EXPECT_GT(rejected, 50);  // about one draw in two is below the threshold
+
+  TRandom full(5);
+  TRandom fullRaw(5);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(full.Uniform(INT_MIN, INT_MAX), static_cast<int>(0x80000000u + fullRaw.Next()));
 }
 
 }  // namespace

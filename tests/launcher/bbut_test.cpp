@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/panel.h"
+#include "tests/support/case_name.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/ui/test_support.h"
 
@@ -267,6 +268,7 @@ TEST(ButtonConstruction, OwnerMustBeAForm) {
 // The picture rectangle for Corner C and UnMouse U: C, C to W − C, H − C,
 // moved by U in the pressed state; and the background inside the outer ring.
 struct RectCase {
+  const char* name;
   int corner;
   int unMouse;
   bool pressed;
@@ -298,12 +300,15 @@ TEST_P(PaintRect, PictureLandsInItsRectangle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CornerAndUnMouse, PaintRect,
-    ::testing::Values(RectCase{4, 1, false, {4, 4, 36, 26}}, RectCase{4, 1, true, {5, 5, 37, 27}},
-                      RectCase{4, -2, true, {2, 2, 34, 24}}, RectCase{0, 0, false, {0, 0, 40, 30}},
-                      RectCase{0, 1, true, {1, 1, 41, 31}}, RectCase{0, -2, true, {-2, -2, 38, 28}},
-                      RectCase{10, 0, true, {10, 10, 30, 20}}));
+INSTANTIATE_TEST_SUITE_P(CornerAndUnMouse, PaintRect,
+                         ::testing::Values(RectCase{"Corner4", 4, 1, false, {4, 4, 36, 26}},
+                                           RectCase{"Corner4PressedMovesBy1", 4, 1, true, {5, 5, 37, 27}},
+                                           RectCase{"Corner4PressedMovesByMinus2", 4, -2, true, {2, 2, 34, 24}},
+                                           RectCase{"NoCorner", 0, 0, false, {0, 0, 40, 30}},
+                                           RectCase{"NoCornerPressedMovesBy1", 0, 1, true, {1, 1, 41, 31}},
+                                           RectCase{"NoCornerPressedMovesByMinus2", 0, -2, true, {-2, -2, 38, 28}},
+                                           RectCase{"Corner10Pressed", 10, 0, true, {10, 10, 30, 20}}),
+                         trassa::testing::CaseName());
 
 TEST_F(ButtonTest, TransparentButtonLeavesTheBackgroundAlone) {
   button.SetBounds(10, 10, 40, 30);

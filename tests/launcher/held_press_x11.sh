@@ -22,7 +22,7 @@ for tool in Xvfb xdotool xdpyinfo import compare; do
 done
 [ -x "$game_src/game" ] || skip "no launcher in $game_src"
 
-work=$(mktemp -d /tmp/trassa-held-XXXXXX)
+work=$(mktemp -d -t trassa-held-XXXXXX)
 keep=0
 game_pid=""
 cleanup() {

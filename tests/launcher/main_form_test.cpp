@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,9 @@
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
 #include "platform/ui/application.h"
+#include "tests/support/byte_files.h"
+#include "tests/support/hooks.h"
+#include "tests/support/scratch_home.h"
 #include "tests/support/sound_recorder.h"
 
 namespace trassa::launcher {
@@ -23,26 +25,18 @@ namespace {
 namespace fs = std::filesystem;
 using ui::MouseButton;
 
-// A private system folder and a clock of our own for every test.
+// A private system folder, no hooks left over and a clock of our own for
+// every test.
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("launcher_form_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
     ui::App().Initialize();
     ui::App().SetClock([this] { return now; });
   }
-  void TearDown() override {
-    sys::SetFaultHook({});
-    ui::App().SetClock({});
-    fs::remove_all(root);
-  }
+  void TearDown() override { ui::App().SetClock({}); }
   fs::path TempDir() const { return fs::path(sys::WindowsDir()) / "Temp"; }
   void PutLeftovers(const std::vector<std::string>& names) {
-    for (const std::string& n : names) std::ofstream(TempDir() / n) << "left over\r\n";
+    for (const std::string& n : names) trassa::testing::WriteBytes((TempDir() / n).string(), "left over\r\n");
   }
   static void ClickAt(ui::Form& f, int x, int y) {
     f.InjectMouseMove(x, y);
@@ -53,7 +47,8 @@ class FormTest : public ::testing::Test {
     ClickAt(f, c.FormX() + c.Width() / 2, c.FormY() + c.Height() / 2);
   }
 
-  fs::path root;
+  trassa::testing::HookReset hooks;
+  trassa::testing::ScratchHome home{"launcher-form"};
   std::uint64_t now = 1000;
 };
 
@@ -69,8 +64,10 @@ TEST_F(FormTest, WindowSettingsAndFixedControls) {
   EXPECT_EQ(form.Image1.GetPicture().Format(), ui::PictureFormat::Png);
   EXPECT_EQ(form.Image9.BoundsRect(), (ui::Rect{0, 0, 502, 29}));
   EXPECT_TRUE(form.Image9.GetPicture().Empty());
-  const std::pair<ui::Panel*, ui::Color> panels[] = {
-      {&form.Panel1, ui::kClBlue}, {&form.Panel2, ui::kClBlack}, {&form.Panel3, ui::kClBlue}, {&form.Panel4, ui::kClBtnFace}};
+  const std::pair<ui::Panel*, ui::Color> panels[] = {{&form.Panel1, ui::kClBlue},
+                                                     {&form.Panel2, ui::kClBlack},
+                                                     {&form.Panel3, ui::kClBlue},
+                                                     {&form.Panel4, ui::kClBtnFace}};
   for (const auto& [panel, color] : panels) {
     EXPECT_FALSE(panel->Visible());
     EXPECT_EQ(panel->GetColor(), color);
@@ -145,7 +142,7 @@ TEST_F(FormTest, EveryButtonHasItsPlacePicturesAndSettings) {
 TEST_F(FormTest, StartUpRemovesEveryLeftoverOfARace) {
   std::vector<std::string> all(TForm1::kTempFileNames.begin(), TForm1::kTempFileNames.end());
   PutLeftovers(all);
-  std::ofstream(TempDir() / "keep.txt") << "not ours";
+  trassa::testing::WriteBytes((TempDir() / "keep.txt").string(), "not ours");
   sys::ErrorBoxCapture box;
   TForm1 form;
   EXPECT_TRUE(box.Messages().empty());
@@ -279,7 +276,8 @@ TEST_P(Closing, ShrinksAndRisesForTwentyNineTicksThenCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Closing,
-                         ::testing::Values(CloseCase{"CloseKey", &TForm1::BBut1}, CloseCase{"ExitEntry", &TForm1::BBut8}),
+                         ::testing::Values(CloseCase{"CloseKey", &TForm1::BBut1},
+                                           CloseCase{"ExitEntry", &TForm1::BBut8}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 // The close key and the exit entry start one closing sound; asking again

@@ -87,8 +87,8 @@ class StartRace : public NameCardTest, public ::testing::WithParamInterface<Star
 TEST_P(StartRace, InstallsTheLevelsWritesTheHandOverAndStartsLevel1) {
   PutLevels();
   PutRecords({"261015", "301212"}, {Cp("Иван"), "Ann"});
-  const std::string scrambledScores = ReadBytes(gameDir / "ressc.dat");
-  const std::string scrambledNames = ReadBytes(gameDir / "resna.dat");
+  const std::optional<std::string> scrambledScores = ReadBytes(gameDir / "ressc.dat");
+  const std::optional<std::string> scrambledNames = ReadBytes(gameDir / "resna.dat");
   // Copies of an earlier race that the start-up clean-up could not remove
   // are replaced.
   TForm1 form;

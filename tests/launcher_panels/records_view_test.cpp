@@ -78,8 +78,8 @@ class RecordsTable : public RecordsViewTest, public ::testing::WithParamInterfac
 TEST_P(RecordsTable, FillsTheGridFromTheScrambledPairAndLeavesNoWorkingCopy) {
   const TableCase& c = GetParam();
   PutRecords(c.scores, c.names);
-  const std::string scoresBefore = ReadBytes(gameDir / "ressc.dat");
-  const std::string namesBefore = ReadBytes(gameDir / "resna.dat");
+  const std::optional<std::string> scoresBefore = ReadBytes(gameDir / "ressc.dat");
+  const std::optional<std::string> namesBefore = ReadBytes(gameDir / "resna.dat");
   TForm1 form;
   sys::ErrorBoxCapture box;
   ClickCentre(form, form.BBut5);

@@ -6,11 +6,14 @@
 
 #include "levels/step_rule.h"
 #include "platform/game/input.h"
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
+#include "tests/support/screen.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AllLevels;
 using testing::CountPixels;
 using testing::LevelRun;
 using testing::ScratchHome;
@@ -158,7 +161,7 @@ TEST_F(FrameTest, FinishStepsParkTheObstacleAndShowTheLine) {
 }
 
 TEST_F(FrameTest, OnlyTheThirdLevelDrawsTheFinishBanner) {
-  for (const LevelConfig* config : {&Level1Config(), &Level2Config(), &Level3Config()}) {
+  for (const LevelConfig* config : AllLevels()) {
     SCOPED_TRACE(config->number);
     LevelRun run(*config);
     run.Frame();

@@ -4,9 +4,11 @@
 // the frame rate twice, so the run goes through crashes, explosions, wraps
 // and all three speed tiers.  Any change of a rule of the race changes the
 // hash.  What it pins besides the rules: the test pictures of the fixture,
-// the game components' drawing and libstdc++'s uniform_int_distribution over
-// mt19937.  Not pinned here (left to the display's own tests): the clock
-// fields and the on-screen display below row 430.
+// the game components' drawing and the level's own random generator
+// (platform/game/random.h), which draws the same numbers under every
+// standard library (./test.sh runs this suite under libc++ too).  Not pinned
+// here (left to the display's own tests): the clock fields and the on-screen
+// display below row 430.
 //
 // The pinned runs were checked against a separate count of the same script:
 // the first tier change comes when the obstacle first stands at 641 (frame
@@ -23,7 +25,7 @@
 #include <vector>
 
 #include "platform/game/input.h"
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
 
 namespace trassa::levels {
 namespace {
@@ -148,7 +150,7 @@ TEST(Golden, Level1) {
   EXPECT_EQ(o.framesRun, kFrames);
   EXPECT_GT(o.crashes, 0);
   EXPECT_GT(o.tierChanges, 0);
-  EXPECT_EQ(o.hash, 0x7cbb292c3db8ffb0ull);
+  EXPECT_EQ(o.hash, 0x167349613b41cad6ull);
 }
 
 TEST(Golden, Level2) {
@@ -156,7 +158,7 @@ TEST(Golden, Level2) {
   EXPECT_EQ(o.framesRun, kFrames);
   EXPECT_GT(o.crashes, 0);
   EXPECT_GT(o.tierChanges, 0);
-  EXPECT_EQ(o.hash, 0xd370430090ed61a5ull);
+  EXPECT_EQ(o.hash, 0x1d145f1daca57558ull);
 }
 
 TEST(Golden, Level3) {
@@ -164,7 +166,7 @@ TEST(Golden, Level3) {
   EXPECT_EQ(o.framesRun, kFrames);
   EXPECT_GT(o.crashes, 0);
   EXPECT_GT(o.tierChanges, 0);
-  EXPECT_EQ(o.hash, 0xcfd54309973d4cdaull);
+  EXPECT_EQ(o.hash, 0x98167521a1da9b52ull);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/game/input.h"
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
 
 namespace trassa::levels {
 namespace {

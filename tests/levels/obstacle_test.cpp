@@ -8,12 +8,15 @@
 
 #include "levels/obstacle.h"
 #include "platform/game/color.h"
-#include "platform/game/random.h"
-#include "tests/levels/level_fixture.h"
+#include "platform/game/rounding.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
+#include "tests/support/screen.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AllLevels;
 using testing::CountPixels;
 using testing::LevelRun;
 using testing::ScratchHome;
@@ -255,7 +258,7 @@ TEST_F(ObstacleTest, ObstaclesComeBackAfterLeavingOnTheLeft) {
 // The game-over texts are made during the moves but must be on the frame
 // that is presented and then stays on screen.
 TEST_F(ObstacleTest, GameOverTextsStayOnTheLastFrame) {
-  for (const LevelConfig* config : {&Level1Config(), &Level2Config(), &Level3Config()}) {
+  for (const LevelConfig* config : AllLevels()) {
     SCOPED_TRACE(config->number);
     LevelRun run(*config);
     run.form.state.Lives = config->contact == &PitContact ? 0 : 5;

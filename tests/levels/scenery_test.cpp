@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AllLevels;
 using testing::LevelRun;
 using testing::ScratchHome;
 
@@ -51,7 +53,7 @@ TEST_F(SceneryTest, RoadStepsOnTheAdvancedCounterAndResetsAfterTheTests) {
 // The back layer and the sky move after the road and see the 0 it left: 0 is
 // a multiple of every modulus, so they step in that frame.
 TEST_F(SceneryTest, LayersAfterTheRoadStepOnTheResetCounter) {
-  for (const LevelConfig* config : {&Level1Config(), &Level2Config(), &Level3Config()}) {
+  for (const LevelConfig* config : AllLevels()) {
     SCOPED_TRACE(config->number);
     LevelRun run(*config);
     run.form.state.FrameCounter = 999;

@@ -7,7 +7,7 @@
 
 #include "levels/step_rule.h"
 #include "platform/game/input.h"
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
 #include "tests/support/sound_recorder.h"
 
 namespace trassa::levels {

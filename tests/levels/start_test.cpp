@@ -4,28 +4,28 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "levels/level_config.h"
 #include "platform/system/error_box.h"
-#include "tests/levels/level_fixture.h"
+#include "tests/support/byte_files.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AllLevels;
 using testing::LevelRun;
 using testing::RunOptions;
 using testing::ScratchHome;
 
-const LevelConfig* const kLevels[] = {&Level1Config(), &Level2Config(), &Level3Config()};
-
 constexpr const char* kGoodHandOver = "\xC2\xE0\xF1\xFF\r\n12\r\n34\r\n17";  // "Вася" in Windows-1251
 
 TEST(LevelStart, EveryLevelStartsFromTheSameRaceValues) {
-  for (const LevelConfig* config : kLevels) {
+  for (const LevelConfig* config : AllLevels()) {
     SCOPED_TRACE(config->number);
     ScratchHome home;
     home.WriteTempFile("buft.dat", kGoodHandOver);
@@ -109,18 +109,6 @@ TEST(LevelStart, HandOverFileAndItsFailures) {
   }
 }
 
-// Changes the current folder for its lifetime.
-class InFolder {
- public:
-  explicit InFolder(const std::string& path) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InFolder() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
-};
-
 TEST(LevelStart, SecondLevelRemovesTheFirstLevelsCopy) {
   ScratchHome home;
   home.WriteTempFile("buft.dat", kGoodHandOver);
@@ -149,10 +137,9 @@ TEST(LevelStart, SecondLevelWithoutAnyCopyDeletesNothingAndReadsOn) {
 TEST(LevelStart, SecondLevelWithTheCopyOnlyInTheCurrentFolderReportsAndStillRuns) {
   ScratchHome home;
   home.WriteTempFile("buft.dat", kGoodHandOver);
-  const std::string folder = home.Path() + "/launcher";
-  std::filesystem::create_directory(folder);
-  { std::ofstream(folder + "/level_1.exe") << "program"; }
-  InFolder inFolder(folder);
+  const std::string folder = home.LauncherDir();
+  testing::WriteBytes(folder + "/level_1.exe", "program");
+  testing::CurrentFolderOverride inFolder(folder);
   sys::ErrorBoxCapture errors;
   LevelRun run(Level2Config());
   ASSERT_EQ(errors.Messages().size(), 1u);
@@ -211,7 +198,7 @@ std::vector<SpriteRow> ExpectedSprites(int level) {
 }
 
 TEST(LevelStart, SpritesAreCreatedInTableOrderWithTheirStartValues) {
-  for (const LevelConfig* config : kLevels) {
+  for (const LevelConfig* config : AllLevels()) {
     SCOPED_TRACE(config->number);
     ScratchHome home;
     home.WriteTempFile("buft.dat", kGoodHandOver);
@@ -249,7 +236,8 @@ TEST(LevelStart, TheObstaclesFirstPlaceIsDrawnFromTheSeed) {
     SpriteKind kind;
     int yMin, yMax;
   };
-  for (const Case& c : {Case{&Level1Config(), SpriteKind::Car, 265, 374}, Case{&Level2Config(), SpriteKind::Most, 305, 373},
+  for (const Case& c : {Case{&Level1Config(), SpriteKind::Car, 265, 374},
+                        Case{&Level2Config(), SpriteKind::Most, 305, 373},
                         Case{&Level3Config(), SpriteKind::Car, 277, 358}}) {
     SCOPED_TRACE(c.config->number);
     ScratchHome home;

@@ -8,26 +8,33 @@
 
 #include "platform/system/program_start.h"
 #include "shared/scramble.h"
-#include "tests/levels_hud/hud_fixture.h"
+#include "tests/support/byte_files.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
 
 namespace trassa::levels::hudtest {
 namespace {
+
+using testing::AllLevels;
+using testing::ReadBytes;
+using testing::SandboxedLevel;
+using testing::WriteBytes;
 
 const std::string kName = "\xC2\xE0\xF1\xFF";  // a Cyrillic name in Windows-1251
 
 class Close : public ::testing::Test {
  protected:
-  static void Finish(Level& run, std::int32_t m, std::int32_t s, std::int32_t t) {
+  static void Finish(SandboxedLevel& run, std::int32_t m, std::int32_t s, std::int32_t t) {
     run.state().Finished = true;
     run.state().ClockMinutes = m;
     run.state().ClockSeconds = s;
     run.state().ClockTicks = t;
   }
-  static std::string Temp(Level& run, const std::string& name) { return run.folders.TempDir() + "/" + name; }
+  static std::string Temp(SandboxedLevel& run, const std::string& name) { return run.home.TempDir() + "/" + name; }
 };
 
 TEST_F(Close, FirstLevelAppendsTheRaisedClockAndStartsTheSecond) {
-  Level run(Level1Config());
+  SandboxedLevel run(Level1Config());
   WriteBytes(Temp(run, "buft.dat"), kName + "\r\n");
   Finish(run, 20, 4, 7);
   run.form.Close();
@@ -36,14 +43,15 @@ TEST_F(Close, FirstLevelAppendsTheRaisedClockAndStartsTheSecond) {
   EXPECT_EQ(ReadBytes(Temp(run, "buft.dat")), kName + "\r\n20\r\n10\r\n10");
   EXPECT_EQ(run.state().ClockSeconds, 10);
   EXPECT_EQ(run.state().ClockTicks, 10);
-  EXPECT_EQ(run.starts.started, std::vector<std::string>{sys::ProgramPath(run.folders.WindowsDir() + "/Temp/Level_2.exe")});
+  EXPECT_EQ(run.starts.started,
+            std::vector<std::string>{sys::ProgramPath(run.home.WindowsDir() + "/Temp/Level_2.exe")});
   EXPECT_TRUE(run.PicturesReleased());
   EXPECT_FALSE(run.form.DXTimer.Enabled());
 }
 
 // The launcher's copy is named in lower case; the start finds it all the same.
 TEST_F(Close, TheNextProgramIsFoundWhateverItsCase) {
-  Level run(Level1Config());
+  SandboxedLevel run(Level1Config());
   WriteBytes(Temp(run, "buft.dat"), "n\r\n");
   WriteBytes(Temp(run, "level_2.exe"), "#!/bin/sh\n");
   Finish(run, 1, 20, 20);
@@ -52,22 +60,23 @@ TEST_F(Close, TheNextProgramIsFoundWhateverItsCase) {
 }
 
 TEST_F(Close, SecondLevelRewritesTheHandOverAndStartsTheThird) {
-  Level run(Level2Config());
+  SandboxedLevel run(Level2Config());
   WriteBytes(Temp(run, "buft.dat"), "old\r\n1\r\n2\r\n3\r\n4\r\n");
   run.state().PlayerName = kName;
   Finish(run, 21, 59, 3);
   run.form.Close();
   EXPECT_TRUE(run.errors.Messages().empty());
   EXPECT_EQ(ReadBytes(Temp(run, "buft.dat")), kName + "\r\n21\r\n59\r\n10");
-  EXPECT_EQ(run.starts.started, std::vector<std::string>{sys::ProgramPath(run.folders.WindowsDir() + "\\Temp\\Level_3.exe")});
+  EXPECT_EQ(run.starts.started,
+            std::vector<std::string>{sys::ProgramPath(run.home.WindowsDir() + "\\Temp\\Level_3.exe")});
   EXPECT_TRUE(run.PicturesReleased());
 }
 
 TEST_F(Close, ThirdLevelEntersTheRecordsBesideTheLauncherAndStartsIt) {
-  Level run(Level3Config());
+  SandboxedLevel run(Level3Config());
   WriteBytes(Temp(run, "ressc.dat"), "301010\r\n");
   WriteBytes(Temp(run, "resna.dat"), "old\r\n");
-  WriteBytes(Temp(run, "curd.dat"), run.folders.LauncherDir() + "\r\n");
+  WriteBytes(Temp(run, "curd.dat"), run.home.LauncherDir() + "\r\n");
   run.state().PlayerName = kName;
   Finish(run, 26, 5, 3);
   run.form.Close();
@@ -75,8 +84,8 @@ TEST_F(Close, ThirdLevelEntersTheRecordsBesideTheLauncherAndStartsIt) {
   const auto scrambled = [](const std::string& line) {
     return shared::ShiftLine(line, shared::kScrambleOffset) + "\r\n";
   };
-  EXPECT_EQ(ReadBytes(run.folders.LauncherDir() + "/ressc.dat"), scrambled("261010") + scrambled("301010"));
-  EXPECT_EQ(ReadBytes(run.folders.LauncherDir() + "/resna.dat"), scrambled(kName) + scrambled("old"));
+  EXPECT_EQ(ReadBytes(run.home.LauncherDir() + "/ressc.dat"), scrambled("261010") + scrambled("301010"));
+  EXPECT_EQ(ReadBytes(run.home.LauncherDir() + "/resna.dat"), scrambled(kName) + scrambled("old"));
   EXPECT_EQ(run.starts.started, std::vector<std::string>{sys::ProgramPath("game.exe")});
   // This level leaves its pictures alone.
   EXPECT_FALSE(run.PicturesReleased());
@@ -85,18 +94,17 @@ TEST_F(Close, ThirdLevelEntersTheRecordsBesideTheLauncherAndStartsIt) {
 
 // Closed before the finish distance: no file changes and nothing started.
 TEST_F(Close, BeforeTheFinishNothingIsHandedOn) {
-  const LevelConfig& (*configs[])() = {Level1Config, Level2Config, Level3Config};
-  for (auto config : configs) {
-    SCOPED_TRACE(config().number);
-    Level run(config());
+  for (const LevelConfig* config : AllLevels()) {
+    SCOPED_TRACE(config->number);
+    SandboxedLevel run(*config);
     WriteBytes(Temp(run, "buft.dat"), "n\r\n1\r\n2\r\n3");
     run.host.PushCloseRequest();
     EXPECT_FALSE(run.host.Step());
     EXPECT_TRUE(run.form.Closed());
     EXPECT_EQ(ReadBytes(Temp(run, "buft.dat")), "n\r\n1\r\n2\r\n3");
-    EXPECT_FALSE(Exists(Temp(run, "ressc.dat")));
+    EXPECT_FALSE(std::filesystem::exists(Temp(run, "ressc.dat")));
     EXPECT_TRUE(run.starts.started.empty());
-    EXPECT_EQ(run.PicturesReleased(), config().handOver.releasePicturesOnClose);
+    EXPECT_EQ(run.PicturesReleased(), config->handOver.releasePicturesOnClose);
   }
 }
 
@@ -109,11 +117,10 @@ TEST_F(Close, AFailedHandOffLeavesTheWindowOpenAndEscStillLeaves) {
   } cases[] = {{Level1Config, "buft.dat"}, {Level3Config, "ressc.dat"}, {Level3Config, "curd.dat"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.config().number) + " without " + c.missing);
-    Level run(c.config());
+    SandboxedLevel run(c.config());
     for (const char* name : {"buft.dat", "ressc.dat", "resna.dat"})
       if (std::string(name) != c.missing) WriteBytes(Temp(run, name), "");
-    if (std::string("curd.dat") != c.missing)
-      WriteBytes(Temp(run, "curd.dat"), run.folders.LauncherDir() + "\r\n");
+    if (std::string("curd.dat") != c.missing) WriteBytes(Temp(run, "curd.dat"), run.home.LauncherDir() + "\r\n");
     std::filesystem::remove(Temp(run, c.missing));
     Finish(run, 3, 30, 30);
     const auto counter = run.state().FrameCounter;
@@ -124,7 +131,7 @@ TEST_F(Close, AFailedHandOffLeavesTheWindowOpenAndEscStillLeaves) {
     EXPECT_FALSE(run.form.DXTimer.Enabled());
     EXPECT_EQ(run.state().FrameCounter, counter);
     EXPECT_TRUE(run.starts.started.empty());
-    EXPECT_FALSE(Exists(run.folders.LauncherDir() + "/ressc.dat"));
+    EXPECT_FALSE(std::filesystem::exists(run.home.LauncherDir() + "/ressc.dat"));
 
     run.host.PushChar(27);
     EXPECT_FALSE(run.host.Step());
@@ -138,7 +145,7 @@ TEST_F(Close, AFailedHandOffLeavesTheWindowOpenAndEscStillLeaves) {
 // does not start the frames again, which would repeat the failure and its
 // error box on every frame.
 TEST_F(Close, AFailedHandOffIsNotRepeatedByThePauseKey) {
-  Level run(Level1Config());
+  SandboxedLevel run(Level1Config());
   std::filesystem::remove(Temp(run, "buft.dat"));
   Finish(run, 3, 30, 30);
   run.state().DistanceLeft = 0;
@@ -159,10 +166,10 @@ TEST_F(Close, AFailedHandOffIsNotRepeatedByThePauseKey) {
 
 // The second level's hand-over folder cannot be written.
 TEST_F(Close, SecondLevelWithATempFolderThatCannotBeWritten) {
-  Level run(Level2Config());
+  SandboxedLevel run(Level2Config());
   run.state().PlayerName = "n";
   Finish(run, 3, 30, 30);
-  const std::string temp = run.folders.TempDir();
+  const std::string temp = run.home.TempDir();
   std::filesystem::remove_all(temp);
   WriteBytes(temp, "a file where the folder was");
   run.form.Close();
@@ -175,7 +182,7 @@ TEST_F(Close, SecondLevelWithATempFolderThatCannotBeWritten) {
 // After a failed hand-off the list is already released; neither a second
 // close nor Esc releases it again.
 TEST_F(Close, ThePictureListIsReleasedOnce) {
-  Level run(Level1Config());
+  SandboxedLevel run(Level1Config());
   std::filesystem::remove(Temp(run, "buft.dat"));
   Finish(run, 3, 30, 30);
   run.form.Close();

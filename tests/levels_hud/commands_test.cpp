@@ -5,19 +5,29 @@
 
 #include "levels/hud_text.h"
 #include "platform/system/program_start.h"
-#include "tests/levels_hud/hud_fixture.h"
+#include "tests/support/byte_files.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
+#include "tests/support/screen.h"
 
 namespace trassa::levels::hudtest {
 namespace {
 
-const LevelConfig& (*const kConfigs[])() = {Level1Config, Level2Config, Level3Config};
+using testing::AllLevels;
+using testing::CountColour;
+using testing::ReadBytes;
+using testing::SandboxedLevel;
+using testing::ShowsText;
+using testing::Snapshot;
+using testing::TextLook;
+using testing::WriteBytes;
 
 // p and P, and з and З (Windows-1251 231 and 199): the P key in both layouts.
 TEST(Pause, EveryPauseLetterStopsAndResumesTheFrames) {
-  for (auto config : kConfigs) {
+  for (const LevelConfig* config : AllLevels()) {
     for (int key : std::initializer_list<int>{'p', 'P', 231, 199}) {
-      SCOPED_TRACE(std::to_string(config().number) + " key " + std::to_string(key));
-      Level run(config());
+      SCOPED_TRACE(std::to_string(config->number) + " key " + std::to_string(key));
+      SandboxedLevel run(*config);
       run.Step();
       const auto counter = run.state().FrameCounter;
       ASSERT_GT(counter, 0);
@@ -34,14 +44,14 @@ TEST(Pause, EveryPauseLetterStopsAndResumesTheFrames) {
 }
 
 TEST(Pause, TheShootingLevelWritesPauseOnlyWhenPausing) {
-  for (auto config : kConfigs) {
-    SCOPED_TRACE(config().number);
-    Level run(config());
+  for (const LevelConfig* config : AllLevels()) {
+    SCOPED_TRACE(config->number);
+    SandboxedLevel run(*config);
     run.form.DXDraw.Fill(0);
     run.Type('p');
     const auto paused = Snapshot(run.form.DXDraw);
     const TextLook pause{300, 440, kPauseText, 25, true, game::clYellow};
-    if (config().hud.pauseText) {
+    if (config->hud.pauseText) {
       EXPECT_TRUE(ShowsText(run.form, paused, pause));
     } else {
       EXPECT_EQ(CountColour(paused, {0, 0, 640, 480}, game::clYellow), 0);
@@ -53,8 +63,8 @@ TEST(Pause, TheShootingLevelWritesPauseOnlyWhenPausing) {
 }
 
 TEST(FrameRateFigure, CtrlFSwitchesItOnAndOff) {
-  for (auto config : kConfigs) {
-    Level run(config());
+  for (const LevelConfig* config : AllLevels()) {
+    SandboxedLevel run(*config);
     run.Type(6);
     EXPECT_TRUE(run.state().ShowFps);
     run.Type(6);
@@ -63,10 +73,11 @@ TEST(FrameRateFigure, CtrlFSwitchesItOnAndOff) {
 }
 
 TEST(Keys, CharactersOfNoCommandChangeNothing) {
-  for (auto config : kConfigs) {
-    Level run(config());
+  for (const LevelConfig* config : AllLevels()) {
+    SandboxedLevel run(*config);
     const RaceState before = run.state();
-    for (int key : std::initializer_list<int>{0, 'f', 'F', 'q', 'J', 'U', 'M', 13, 8, 7, 28, 200, 232, 255, 'o'}) run.Type(static_cast<unsigned char>(key));
+    for (int key : std::initializer_list<int>{0, 'f', 'F', 'q', 'J', 'U', 'M', 13, 8, 7, 28, 200, 232, 255, 'o'})
+      run.Type(static_cast<unsigned char>(key));
     const RaceState& after = run.state();
     EXPECT_TRUE(run.form.DXTimer.Enabled());
     EXPECT_FALSE(run.form.Terminated());
@@ -80,9 +91,9 @@ TEST(Keys, CharactersOfNoCommandChangeNothing) {
 }
 
 TEST(Fire, SpaceLaunchesFromTheMotorcyclesHeightOnlyWhereTheLevelShoots) {
-  for (auto config : kConfigs) {
-    SCOPED_TRACE(config().number);
-    Level run(config());
+  for (const LevelConfig* config : AllLevels()) {
+    SCOPED_TRACE(config->number);
+    SandboxedLevel run(*config);
     run.form.moto->Y = 290;
     run.Type(' ');
     if (run.form.fire == nullptr) {
@@ -98,7 +109,7 @@ TEST(Fire, SpaceLaunchesFromTheMotorcyclesHeightOnlyWhereTheLevelShoots) {
 // A second press during the flight moves the shot to the new height and
 // lets it fly on from where it is.
 TEST(Fire, SpaceDuringAFlightKeepsTheShotsX) {
-  Level run(Level3Config());
+  SandboxedLevel run(Level3Config());
   run.Type(' ');
   run.Frames(20);
   const double x = run.form.fire->X;
@@ -110,7 +121,7 @@ TEST(Fire, SpaceDuringAFlightKeepsTheShotsX) {
 }
 
 TEST(Fire, SpaceWhilePausedWaitsForTheFrames) {
-  Level run(Level3Config());
+  SandboxedLevel run(Level3Config());
   run.Type('p');
   run.Type(' ');
   for (int i = 0; i < 10; ++i) run.Step();
@@ -124,11 +135,11 @@ TEST(Fire, SpaceWhilePausedWaitsForTheFrames) {
 // Esc gives the race up: the launcher is started by its bare name, the
 // program ends without another frame, and nothing is handed on.
 TEST(Escape, EndsTheLevelAndStartsTheLauncher) {
-  for (auto config : kConfigs) {
+  for (const LevelConfig* config : AllLevels()) {
     for (bool paused : {false, true}) {
-      SCOPED_TRACE(std::to_string(config().number) + (paused ? " paused" : ""));
-      Level run(config());
-      const std::string handOver = run.folders.TempDir() + "/buft.dat";
+      SCOPED_TRACE(std::to_string(config->number) + (paused ? " paused" : ""));
+      SandboxedLevel run(*config);
+      const std::string handOver = run.home.TempDir() + "/buft.dat";
       WriteBytes(handOver, "Name\r\n");
       run.state().Finished = true;
       if (paused) run.Type('p');
@@ -159,10 +170,10 @@ TEST(Shortcut, ActsOnlyAfterItsLettersInOrder) {
       {"jmum", 4},  {"mjum", 4},   {"jxuxm", 5}, {"juum", 4}, {"JUM", 0},    {"jUm", 0},
       {"ujum", 4},  {"ujjum", 5},  {"muj", 0},   {"jju", 0},  {"jupm", 4},
   };
-  for (auto config : kConfigs) {
+  for (const LevelConfig* config : AllLevels()) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::to_string(config().number) + " " + c.keys);
-      Level run(config());
+      SCOPED_TRACE(std::to_string(config->number) + " " + c.keys);
+      SandboxedLevel run(*config);
       RaceState& s = run.state();
       s.ClockSeconds = 7;
       s.ClockTicks = 8;
@@ -184,7 +195,7 @@ TEST(Shortcut, ActsOnlyAfterItsLettersInOrder) {
 }
 
 TEST(Shortcut, RepeatsOnEveryFurtherThirdLetterAndWorksWhilePaused) {
-  Level run(Level2Config());
+  SandboxedLevel run(Level2Config());
   RaceState& s = run.state();
   run.Type('p');
   run.TypeAll("jum");
@@ -200,7 +211,7 @@ TEST(Shortcut, RepeatsOnEveryFurtherThirdLetterAndWorksWhilePaused) {
 // After the shortcut the race runs on to the finish: Finished below 24 in
 // the shooting level, at 76 metres ridden.
 TEST(Shortcut, BringsTheFinishNear) {
-  Level run(Level3Config());
+  SandboxedLevel run(Level3Config());
   run.TypeAll("jum");
   int frames = 0;
   while (!run.state().Finished && frames < 10000) {

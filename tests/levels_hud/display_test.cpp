@@ -5,25 +5,32 @@
 #include <vector>
 
 #include "levels/hud_text.h"
-#include "tests/levels_hud/hud_fixture.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
+#include "tests/support/screen.h"
 
 namespace trassa::levels::hudtest {
 namespace {
 
+using testing::AllLevels;
+using testing::Box;
+using testing::CountColour;
+using testing::LevelName;
+using testing::PixelOf;
+using testing::SandboxedLevel;
+using testing::ShowsText;
+using testing::Snapshot;
+using testing::TextBox;
+using testing::TextLook;
+
 using game::Rgb;
 using game::ToRgb565;
 
-struct LevelCase {
-  const char* name;
-  const LevelConfig& (*config)();
-};
-const LevelCase kLevels[] = {{"level_1", Level1Config}, {"level_2", Level2Config}, {"level_3", Level3Config}};
-
 TEST(LifeBar, LinesAndFrameFor0_37And100Lives) {
-  for (const LevelCase& level : kLevels) {
+  for (const LevelConfig* level : AllLevels()) {
     for (int lives : {0, 37, 100, -4}) {
-      SCOPED_TRACE(std::string(level.name) + " lives " + std::to_string(lives));
-      Level run(level.config());
+      SCOPED_TRACE(LevelName(*level) + " lives " + std::to_string(lives));
+      SandboxedLevel run(*level);
       run.state().Lives = lives;
       run.DrawDisplayOnly();
       const auto shot = Snapshot(run.form.DXDraw);
@@ -48,7 +55,7 @@ TEST(LifeBar, LinesAndFrameFor0_37And100Lives) {
 }
 
 TEST(LifeBar, ColoursRunFromDarkRedToOrange) {
-  Level run(Level1Config());
+  SandboxedLevel run(Level1Config());
   run.state().Lives = 100;
   run.DrawDisplayOnly();
   EXPECT_EQ(run.form.DXDraw.Pixel(11, 455), ToRgb565(Rgb(156, 1, 0)));
@@ -59,7 +66,7 @@ TEST(LifeBar, ColoursRunFromDarkRedToOrange) {
 // Upper lines brighter towards the box, lower ones darker away from it; the
 // first lower line lies over the box's bottom edge.
 TEST(FireHint, BoxAndGradientLinesInTheShootingLevel) {
-  Level run(Level3Config());
+  SandboxedLevel run(Level3Config());
   run.DrawDisplayOnly();
   const auto shot = Snapshot(run.form.DXDraw);
   const int upper[] = {80, 130, 180, 230};
@@ -83,9 +90,9 @@ TEST(FireHint, BoxAndGradientLinesInTheShootingLevel) {
 }
 
 TEST(FireHint, AbsentWhereTheLevelDoesNotShoot) {
-  for (const LevelCase& level : {kLevels[0], kLevels[1]}) {
-    SCOPED_TRACE(level.name);
-    Level run(level.config());
+  for (const LevelConfig* level : {AllLevels()[0], AllLevels()[1]}) {
+    SCOPED_TRACE(LevelName(*level));
+    SandboxedLevel run(*level);
     run.DrawDisplayOnly();
     const auto shot = Snapshot(run.form.DXDraw);
     const Box area{500, 436, 600, 462};
@@ -121,7 +128,8 @@ std::vector<TextLook> ExpectedTexts(const LevelConfig& c, const RaceState& s, bo
       {at.clockX, 450, ClockText(s.ClockMinutes, s.ClockSeconds, s.ClockTicks), 9, true, y},
   };
   if (withFps) texts.push_back({at.fpsX, at.fpsY, std::to_string(fps), 8, false, y});
-  if (at.fireHint) texts.push_back({522, 443, kFireHintText, 9, true, game::clWhite, 456, game::clRed});  // box and lines drawn over it
+  // The hint's box and lines are drawn over its text.
+  if (at.fireHint) texts.push_back({522, 443, kFireHintText, 9, true, game::clWhite, 456, game::clRed});
   return texts;
 }
 
@@ -136,10 +144,10 @@ TEST(DisplayTexts, EachTextInItsBoxAndNothingElse) {
   };
   const Case cases[] = {{false, 0, 1200, 0, 0, 0}, {true, 0, 1, 2, 5, 37}, {true, 734, 0, 10, 59, 9},
                         {false, 734, -3, 123, 4, 0}};
-  for (const LevelCase& level : kLevels) {
+  for (const LevelConfig* level : AllLevels()) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(level.name) + " distance " + std::to_string(c.distance));
-      Level run(level.config());
+      SCOPED_TRACE(LevelName(*level) + " distance " + std::to_string(c.distance));
+      SandboxedLevel run(*level);
       RaceState& s = run.state();
       s.ShowFps = c.showFps;
       run.form.frameRateOverride = c.fps;
@@ -170,12 +178,12 @@ TEST(DisplayTexts, EachTextInItsBoxAndNothingElse) {
 
 TEST(DisplayTexts, FrameRateFigureAtTheLevelsPlace) {
   const struct {
-    const LevelCase& level;
+    const LevelConfig* level;
     int x, y;
-  } cases[] = {{kLevels[0], 600, 435}, {kLevels[1], 600, 435}, {kLevels[2], 600, 460}};
+  } cases[] = {{AllLevels()[0], 600, 435}, {AllLevels()[1], 600, 435}, {AllLevels()[2], 600, 460}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.level.name);
-    Level run(c.level.config());
+    SCOPED_TRACE(LevelName(*c.level));
+    SandboxedLevel run(*c.level);
     run.form.frameRateOverride = 88;
     run.state().ShowFps = true;
     run.DrawDisplayOnly();
@@ -195,32 +203,26 @@ TEST(TextsOfTheDisplay, NumbersWithoutLeadingZeros) {
   EXPECT_EQ(DistanceText(-7), "0 m");
 }
 
-}  // namespace
-}  // namespace trassa::levels::hudtest
-
-namespace trassa::levels::hudtest {
-namespace {
-
 // The big texts of the race, each compared pixel for pixel with the same text
 // drawn alone at the place it belongs: the banner the shooting level shows
 // after the finish, and the game-over texts on the frame that stays.
 TEST(FrameTexts, FinishBannerAndGameOverInTheirPlaces) {
   const std::string comic = "Comic Sans MS";
-  for (const LevelCase& level : kLevels) {
-    SCOPED_TRACE(level.name);
+  for (const LevelConfig* level : AllLevels()) {
+    SCOPED_TRACE(LevelName(*level));
     {
-      Level run(level.config());
+      SandboxedLevel run(*level);
       run.state().Finished = true;
       run.Frame();
       const auto shot = Snapshot(run.form.DXDraw);
-      if (level.config().number == 3) {
+      if (level->number == 3) {
         EXPECT_TRUE(ShowsText(run.form, shot, {150, 5, "Финиш", 70, false, game::clYellow, 480, game::clBlack, comic}));
       } else {
         EXPECT_EQ(CountColour(shot, {0, 0, 640, 430}, game::clYellow), 0);
       }
     }
     {
-      Level run(level.config());
+      SandboxedLevel run(*level);
       run.state().Lives = 0;  // the next crash ends the race in every level
       TForm1& f = run.form;
       f.car->X = 110;

@@ -7,10 +7,17 @@
 #include "levels/hud_text.h"
 #include "platform/game/input.h"
 #include "platform/system/program_start.h"
-#include "tests/levels_hud/hud_fixture.h"
+#include "tests/support/byte_files.h"
+#include "tests/support/level_run.h"
+#include "tests/support/screen.h"
 
 namespace trassa::levels::hudtest {
 namespace {
+
+using testing::SandboxedLevel;
+using testing::ShowsText;
+using testing::Snapshot;
+using testing::WriteBytes;
 
 TEST(Metres, TakenWhenTheCounterPasses50) {
   // Counter before the step -> after it, and whether a metre was taken; the
@@ -22,7 +29,7 @@ TEST(Metres, TakenWhenTheCounterPasses50) {
   } cases[] = {{48, 49, false}, {49, 50, false}, {50, 0, true}, {51, 0, true}, {0, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    Level run(Level1Config());
+    SandboxedLevel run(Level1Config());
     run.state().DistanceTicks = c.before;
     run.state().DistanceLeft = 700;
     run.DrawDisplayOnly();
@@ -34,7 +41,7 @@ TEST(Metres, TakenWhenTheCounterPasses50) {
 TEST(Metres, OneEvery51FramesAndEvery26WithTheThrottle) {
   for (bool throttle : {false, true}) {
     SCOPED_TRACE(throttle);
-    Level run(Level2Config());
+    SandboxedLevel run(Level2Config());
     if (throttle) run.form.DXInput.Keyboard.SetKey(game::VK_RIGHT, true);
     int frames = 0;
     while (run.state().DistanceLeft == 1200 && frames < 200) {
@@ -46,7 +53,7 @@ TEST(Metres, OneEvery51FramesAndEvery26WithTheThrottle) {
 }
 
 TEST(Metres, TheLastMetreShowsZeroAndStopsTheClock) {
-  Level run(Level3Config());
+  SandboxedLevel run(Level3Config());
   RaceState& s = run.state();
   s.DistanceLeft = 1;
   s.DistanceTicks = 50;
@@ -78,7 +85,7 @@ TEST(RaceClock, CarriesAtTheLevelsTicksPerSecond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.config().number) + ": " + ClockText(c.m, c.s, c.t));
-    Level run(c.config());
+    SandboxedLevel run(c.config());
     RaceState& s = run.state();
     s.ClockMinutes = c.m;
     s.ClockSeconds = c.s;
@@ -105,7 +112,7 @@ TEST(RaceClock, ASecondIs30FramesInTheFirstLevelAnd60Later) {
     int frames;
   } cases[] = {{Level1Config, 30}, {Level2Config, 60}, {Level3Config, 60}};
   for (const auto& [config, frames] : cases) {
-    Level run(config());
+    SandboxedLevel run(config());
     run.Frames(frames - 1);
     EXPECT_EQ(run.state().ClockSeconds, 0);
     run.Frame();
@@ -124,7 +131,7 @@ TEST(Finish, ReachedBelow30OrBelow24WhereTheLevelShoots) {
                {Level3Config, 29, false}, {Level1Config, -5, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.config().number) + " at " + std::to_string(c.distance));
-    Level run(c.config());
+    SandboxedLevel run(c.config());
     run.state().DistanceLeft = c.distance;
     run.state().DistanceTicks = 0;
     run.DrawDisplayOnly();
@@ -133,7 +140,7 @@ TEST(Finish, ReachedBelow30OrBelow24WhereTheLevelShoots) {
 }
 
 TEST(Finish, NeverCleared) {
-  Level run(Level1Config());
+  SandboxedLevel run(Level1Config());
   run.state().Finished = true;
   run.state().DistanceLeft = 1000;
   run.DrawDisplayOnly();
@@ -152,7 +159,7 @@ TEST(ExplosionEnd, HiddenAtTheLevelsRoundedPosition) {
                {Level3Config, 2.5, false},  {Level3Config, 2.6, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.config().number) + " at " + std::to_string(c.pos));
-    Level run(c.config());
+    SandboxedLevel run(c.config());
     run.form.bang->Visible = true;
     run.form.bang->AnimPos = c.pos;
     run.DrawDisplayOnly();
@@ -170,13 +177,13 @@ TEST(CloseTest, ClosesOnceTheFinishLineHasLeftAndKeepsTheLevelsOrder) {
   } cases[] = {{Level1Config, false}, {Level2Config, false}, {Level3Config, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.config().number);
-    Level run(c.config());
+    SandboxedLevel run(c.config());
     RaceState& s = run.state();
     // What each hand-off reads.
-    WriteBytes(run.folders.TempDir() + "/buft.dat", "Name\r\n1\r\n2\r\n3");
-    WriteBytes(run.folders.TempDir() + "/ressc.dat", "");
-    WriteBytes(run.folders.TempDir() + "/resna.dat", "");
-    WriteBytes(run.folders.TempDir() + "/curd.dat", run.folders.LauncherDir() + "\r\n");
+    WriteBytes(run.home.TempDir() + "/buft.dat", "Name\r\n1\r\n2\r\n3");
+    WriteBytes(run.home.TempDir() + "/ressc.dat", "");
+    WriteBytes(run.home.TempDir() + "/resna.dat", "");
+    WriteBytes(run.home.TempDir() + "/curd.dat", run.home.LauncherDir() + "\r\n");
     bool shownAtHandOff = false;
     sys::SetStartHook([&](const std::string&) { shownAtHandOff = run.form.bang->Visible; });
     s.Finished = true;

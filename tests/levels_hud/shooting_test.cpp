@@ -2,10 +2,12 @@
 // second explosion.
 #include <gtest/gtest.h>
 
-#include "tests/levels_hud/hud_fixture.h"
+#include "tests/support/level_run.h"
 
 namespace trassa::levels::hudtest {
 namespace {
+
+using testing::SandboxedLevel;
 
 class Shooting : public ::testing::Test {
  protected:
@@ -45,7 +47,7 @@ class Shooting : public ::testing::Test {
     car.Y = 300;
   }
 
-  Level run;
+  SandboxedLevel run;
   RaceState& s;
   TFire& fire;
   TCar& car;
@@ -145,7 +147,7 @@ TEST_F(Shooting, AMissTakes521FlightSteps) {
   } cases[] = {{29, 0, 521}, {29, 1, 521}, {30, 0, 1041}, {30, 1, 1042}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.tickBase) + " from " + std::to_string(c.counter));
-    Level level(Level3Config());
+    SandboxedLevel level(Level3Config());
     RaceState& st = level.state();
     st.TickBase = c.tickBase;
     st.FrameCounter = c.counter;
@@ -178,7 +180,7 @@ TEST_F(Shooting, TheEndOfTheExplosionPutsTheBarrierBackAt700) {
   } cases[] = {{2.5, false}, {2.4, false}, {2.51, true}, {2.97, true}, {3.4, true}, {2.0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pos);
-    Level level(Level3Config());
+    SandboxedLevel level(Level3Config());
     TFire& f = *level.form.fire;
     level.form.bang2->Visible = true;
     level.form.bang2->AnimPos = c.pos;

@@ -2,17 +2,21 @@
 // so a test sees exactly what that layer wrote or will read.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace trassa::testing {
 
 // Replaces the file with these bytes; a failed write fails the test.
-void WriteBytes(const std::string& path, const std::string& bytes);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing when it cannot be opened.
-std::optional<std::string> ReadBytes(const std::string& path);
+std::optional<std::string> ReadBytes(const std::filesystem::path& path);
 // The names of the entries directly in the folder.
-std::set<std::string> FolderNames(const std::string& folder);
+std::set<std::string> FolderNames(const std::filesystem::path& folder);
+// The lines, each followed by CR LF, as the game's text files hold them.
+std::string Lines(const std::vector<std::string>& lines);
 
 }  // namespace trassa::testing

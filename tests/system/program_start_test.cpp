@@ -21,15 +21,7 @@ using testing::WriteBytes;
 
 class ProgramStartTest : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    ScratchFolder::SetUp();
-    previous_ = std::filesystem::current_path().string();
-    ASSERT_EQ(::chdir(root.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ScratchFolder::TearDown();
-  }
+  trassa::testing::CurrentFolderOverride inRoot{root};
 
   // Waits (without judging how long it took) until `path` holds a full line.
   std::string WaitForLine(const std::string& path) {
@@ -40,8 +32,6 @@ class ProgramStartTest : public testing::ScratchFolder {
     }
     return "(never written)";
   }
-
-  std::string previous_;
 };
 
 TEST_F(ProgramStartTest, HookGetsTheResolvedProgram) {

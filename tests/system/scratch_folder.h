@@ -9,6 +9,8 @@
 #include <string>
 
 #include "tests/support/byte_files.h"
+#include "tests/support/hooks.h"
+#include "tests/support/scratch_home.h"
 
 namespace trassa::sys::testing {
 
@@ -18,14 +20,16 @@ using trassa::testing::WriteBytes;
 
 unsigned ModeOf(const std::string& path);  // permission bits
 
+// The system folder (XDG_DATA_HOME) is root + "/data"; the hooks are unset
+// before and after the test.
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   std::string Path(const std::string& name) const { return root + "/" + name; }
 
-  std::string root;
+  trassa::testing::HookReset hooks;
+  trassa::testing::TempFolder folder{"trassa-sys"};
+  trassa::testing::DataHomeOverride dataHome{folder.Path() + "/data"};
+  std::string root = folder.Path();
 };
 
 }  // namespace trassa::sys::testing

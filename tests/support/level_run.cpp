@@ -1,25 +1,13 @@
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include <vector>
 
-#include "platform/game/color.h"
-#include "platform/system/folders.h"
+#include "tests/support/byte_files.h"
 
-namespace trassa::levels::testing {
+namespace trassa::testing {
 
-namespace fs = std::filesystem;
-
-std::string ScratchHome::TempDir() const { return sys::WindowsDir() + "/Temp"; }
-
-void ScratchHome::WriteTempFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(TempDir() + "/" + name, std::ios::binary);
-  out << bytes;
-}
-
-bool ScratchHome::TempFileExists(const std::string& name) const { return fs::exists(TempDir() + "/" + name); }
+using levels::PictureEntry;
+using levels::TForm1;
 
 void LoadTestPictures(TForm1& form) {
   int listIndex = 0;
@@ -51,8 +39,8 @@ void LoadTestPictures(TForm1& form) {
   }
 }
 
-FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound) {
-  FormOptions options;
+levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound) {
+  levels::FormOptions options;
   options.sound = sound;
   options.level.displayMode = game::TDXDraw::Mode::kHeadless;
   options.level.clock = &clock;
@@ -60,7 +48,7 @@ FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::Sound
   return options;
 }
 
-LevelRun::LevelRun(const LevelConfig& config, const RunOptions& options)
+LevelRun::LevelRun(const levels::LevelConfig& config, const RunOptions& options)
     : form(config, HeadlessOptions(clock, options.seed, options.sound)), host(form) {
   // Frames run by hand never tick the timer, whose rate would then read 0
   // (the fastest tier); tests choose another rate where they need one.
@@ -78,13 +66,26 @@ void LevelRun::Steps(int count) {
   for (int i = 0; i < count; ++i) Step();
 }
 
-int CountPixels(const game::TDXDraw& display, int x1, int y1, int x2, int y2, game::TColor color) {
-  const std::uint16_t value = game::ToRgb565(color);
-  int count = 0;
-  for (int y = y1; y < y2; ++y)
-    for (int x = x1; x < x2; ++x)
-      if (display.Pixel(x, y) == value) ++count;
-  return count;
+void LevelRun::Type(unsigned char key) {
+  char typed = static_cast<char>(key);
+  form.FormKeyPress(typed);
 }
 
-}  // namespace trassa::levels::testing
+void LevelRun::TypeAll(const std::string& keys) {
+  for (char c : keys) Type(static_cast<unsigned char>(c));
+}
+
+void LevelRun::DrawDisplayOnly() {
+  form.DXDraw.Fill(0);
+  form.AllMove();
+}
+
+bool LevelRun::PicturesReleased() const {
+  for (const PictureEntry& entry : form.config.pictures)
+    if (const_cast<TForm1&>(form).DXImageList1.Find(entry.name).PictureWidth() > 0) return false;
+  return true;
+}
+
+LevelSandbox::LevelSandbox() { home.WriteTempFile("buft.dat", kHandOver); }
+
+}  // namespace trassa::testing

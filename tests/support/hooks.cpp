@@ -1,0 +1,31 @@
+#include "tests/support/hooks.h"
+
+#include "platform/system/error_box.h"
+#include "platform/system/file_faults.h"
+#include "platform/system/program_start.h"
+
+namespace trassa::testing {
+
+namespace {
+void UnsetEveryHook() {
+  sys::SetStartHook({});
+  sys::SetMailLinkHook({});
+  sys::SetFaultHook({});
+  sys::SetErrorBoxHook({});
+}
+}  // namespace
+
+HookReset::HookReset() { UnsetEveryHook(); }
+HookReset::~HookReset() { UnsetEveryHook(); }
+
+StartRecorder::StartRecorder() {
+  sys::SetStartHook([this](const std::string& path) { started.push_back(path); });
+  sys::SetMailLinkHook([this](const std::string& link) { mailed.push_back(link); });
+}
+
+StartRecorder::~StartRecorder() {
+  sys::SetStartHook({});
+  sys::SetMailLinkHook({});
+}
+
+}  // namespace trassa::testing

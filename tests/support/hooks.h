@@ -1,0 +1,34 @@
+// The system layer's global hooks in tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trassa::testing {
+
+// Unsets every global hook of the system layer (program start, mail link,
+// file faults, error box) when it is made and again when it goes, so no test
+// sees a hook another test left.  A fixture holds one before anything that
+// sets a hook (an ErrorBoxCapture, a StartRecorder).
+class HookReset {
+ public:
+  HookReset();
+  ~HookReset();
+  HookReset(const HookReset&) = delete;
+  HookReset& operator=(const HookReset&) = delete;
+};
+
+// Records what StartProgram would start, and the mail links it would open,
+// instead of starting them, while it lives.
+class StartRecorder {
+ public:
+  StartRecorder();
+  ~StartRecorder();
+  StartRecorder(const StartRecorder&) = delete;
+  StartRecorder& operator=(const StartRecorder&) = delete;
+
+  std::vector<std::string> started;  // resolved program paths
+  std::vector<std::string> mailed;   // "mailto:" links
+};
+
+}  // namespace trassa::testing
