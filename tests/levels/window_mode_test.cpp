@@ -9,11 +9,14 @@
 
 #include "platform/game/input.h"
 #include "platform/game/presenter.h"
-#include "tests/levels/level_fixture.h"
+#include "tests/support/level_run.h"
+#include "tests/support/levels.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AllLevels;
+using testing::LevelParamName;
 using testing::LevelRun;
 using testing::RunOptions;
 using testing::ScratchHome;
@@ -57,11 +60,9 @@ std::string Snapshot(LevelRun& run) {
   return out.str();
 }
 
-class WindowModeRace : public ::testing::TestWithParam<int> {
+class WindowModeRace : public ::testing::TestWithParam<const LevelConfig*> {
  protected:
-  const LevelConfig& Config() const {
-    return GetParam() == 1 ? Level1Config() : GetParam() == 2 ? Level2Config() : Level3Config();
-  }
+  const LevelConfig& Config() const { return *GetParam(); }
   ScratchHome home;
 };
 
@@ -103,8 +104,7 @@ TEST_P(WindowModeRace, SwitchingKeepsEveryRaceValueTheTickCountAndThePause) {
   EXPECT_NEAR(presentsB, presentsA, switches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WindowModeRace, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(All, WindowModeRace, ::testing::ValuesIn(AllLevels()), LevelParamName());
 
 }  // namespace
 }  // namespace trassa::levels
