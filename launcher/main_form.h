@@ -21,6 +21,7 @@
 //    panel; every menu handler of a panel starts with it.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "launcher/bbut.h"
@@ -38,10 +39,6 @@ struct FormPart {
 
 class TForm1 : public ui::Form {
  public:
-  // The leftovers of a race in the temp folder, removed at start-up.
-  static constexpr std::array<const char*, 7> kTempFileNames = {
-      "buft.dat", "curd.dat", "level_1.exe", "level_2.exe", "level_3.exe", "resna.dat", "ressc.dat"};
-
   TForm1();
   ~TForm1() override;
 
@@ -102,6 +99,10 @@ class TForm1 : public ui::Form {
   ui::Timer Timer2;
 
  private:
+  // Removes the leftovers of the previous race from Temp: the chain's
+  // files, then the scratch files of interrupted rewrites.
+  void CleanUpTempFolder(const std::string& windowsDir);
+
   std::vector<std::unique_ptr<FormPart>> parts_;
 };
 

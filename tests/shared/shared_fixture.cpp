@@ -34,6 +34,11 @@ std::string ScrambledLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+void RecoverPairIn(const std::string& folder) {
+  const RecordsLock lock(folder, sys::LockKind::Exclusive);
+  RecoverRecordsPair(lock);
+}
+
 void SharedFiles::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "trassa_shared_XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
