@@ -38,6 +38,9 @@ void DiscardWorkingFiles(const RecordsLock& lock) {
     sys::RemoveScratchLeftovers(newPath);
   }
   sys::RemoveScratchLeftovers(InPairFolder(lock, kPairJournal));
+  // A journal of no update (a link, say) commits nothing.
+  const std::string journalPath = InPairFolder(lock, kPairJournal);
+  if (sys::FileExists(journalPath) && !sys::IsRegularFile(journalPath)) sys::DeleteFile(journalPath);
 }
 
 // Undoes an update that failed before its renames.  The journal goes first,
@@ -65,11 +68,14 @@ RecordsLock::RecordsLock(std::string folder, sys::LockKind kind)
 void RecoverRecordsPair(const RecordsLock& lock) {
   RequireExclusive(lock);
   const std::string journalPath = InPairFolder(lock, kPairJournal);
-  if (sys::FileExists(journalPath)) {
+  // Only files of the game's own kind are rolled forward: a link or the like
+  // under one of the working names was never made by an update, and the
+  // records are never replaced by it (it is removed below).
+  if (sys::IsRegularFile(journalPath)) {
     // Committed: whatever new file is still there has not been renamed yet.
     for (const PairFile& file : kPairFiles) {
       const std::string newPath = InPairFolder(lock, file.newName);
-      if (sys::FileExists(newPath)) sys::RenameOver(newPath, InPairFolder(lock, file.name));
+      if (sys::IsRegularFile(newPath)) sys::RenameOver(newPath, InPairFolder(lock, file.name));
     }
     sys::FlushFolder(lock.Folder());
     sys::DeleteFile(journalPath);

@@ -90,7 +90,7 @@ void RemoveEntry(int folder, const char* name) {
 
 // Removes from the open folder whatever the game cannot have made there:
 // every entry another account owns and, when the folder was open to others,
-// every link and every entry that others could write to.
+// every link and every file that others could write to.
 void RemoveForeignEntries(int folder, bool wasOpen) {
   const int listed = ::dup(folder);
   if (listed < 0) RaiseIoError(errno);
@@ -107,7 +107,8 @@ void RemoveForeignEntries(int folder, bool wasOpen) {
     struct stat info {};
     if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool foreign = info.st_uid != ::geteuid();
-    const bool touchable = wasOpen && (S_ISLNK(info.st_mode) || (info.st_mode & 022) != 0);
+    // A folder of ours is left to its own check (Temp is made private next).
+    const bool touchable = wasOpen && !S_ISDIR(info.st_mode) && (S_ISLNK(info.st_mode) || (info.st_mode & 022) != 0);
     if (foreign || touchable) untrusted.emplace_back(name);
   }
   for (const std::string& name : untrusted) RemoveEntry(folder, name.c_str());
