@@ -6,6 +6,7 @@
 
 #include <sanitizer/common_interface_defs.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,11 @@ void PlantEntry(const std::string& path, EntryKind kind, const std::string& byte
       break;
   }
   if (!ok) Fail("the entry can be planted");
+}
+
+PairInput SplitPair(const std::string& input) {
+  const std::size_t split = std::min(input.find('\0'), input.size());
+  return {input.substr(0, split), split < input.size() ? input.substr(split + 1) : std::string()};
 }
 
 std::vector<std::string> EntryNames(const std::string& folder) {

@@ -49,6 +49,14 @@ EntryKind TakeEntryKind(std::string& input);
 // folder of their own beside the fuzz folder's files.
 void PlantEntry(const std::string& path, EntryKind kind, const std::string& bytes);
 
+// A records pair in one input: the score file, a zero byte, the name file
+// (empty when there is no zero byte).
+struct PairInput {
+  std::string scores;
+  std::string names;
+};
+PairInput SplitPair(const std::string& input);
+
 // The names in a folder, "." and ".." left out.
 std::vector<std::string> EntryNames(const std::string& folder);
 

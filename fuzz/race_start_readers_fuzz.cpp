@@ -58,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The records pair.
   const fuzz::EntryKind kind = fuzz::TakeEntryKind(input);
-  const std::size_t split = std::min(input.find('\0'), input.size());
-  const std::string scores = input.substr(0, split);
-  const std::string names = split < input.size() ? input.substr(split + 1) : std::string();
+  const auto [scores, names] = fuzz::SplitPair(input);
   const bool oddScores = (size % 2) == 0;  // which file the odd kind stands for
   fuzz::PlantEntry(folder + "/ressc.dat", oddScores ? kind : fuzz::EntryKind::Regular, scores);
   fuzz::PlantEntry(folder + "/resna.dat", oddScores ? fuzz::EntryKind::Regular : kind, names);

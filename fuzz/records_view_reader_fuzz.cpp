@@ -43,9 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string namePath = folder + "/resna.dat";
   std::string input = fuzz::AsString(data, size);
   const fuzz::EntryKind kind = fuzz::TakeEntryKind(input);
-  const std::size_t split = std::min(input.find('\0'), input.size());
-  const std::string scores = input.substr(0, split);
-  const std::string names = split < input.size() ? input.substr(split + 1) : std::string();
+  const auto [scores, names] = fuzz::SplitPair(input);
   fuzz::WriteBytes(scorePath, scores);
   fuzz::PlantEntry(namePath, kind, names);
 

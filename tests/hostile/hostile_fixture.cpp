@@ -21,6 +21,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/string_grid.h"
 #include "shared/scramble.h"
+#include "tests/launcher_panels/panels_fixture.h"
 #include "tests/support/byte_files.h"
 
 namespace trassa::hostile {
@@ -50,13 +51,7 @@ std::vector<std::string> UnscrambledLines(const std::optional<std::string>& byte
   return lines;
 }
 
-template <class T>
-std::vector<T*> ChildrenOf(const ui::Control& parent) {
-  std::vector<T*> found;
-  for (ui::Control* c : parent.Children())
-    if (T* t = dynamic_cast<T*>(c)) found.push_back(t);
-  return found;
-}
+using launcher::test::ChildrenOf;
 
 void ClickCentre(ui::Form& form, const ui::Control& control) {
   const int x = control.FormX() + control.Width() / 2;

@@ -25,17 +25,9 @@ namespace {
 
 using testing::FolderNames;
 using testing::ModeOf;
+using testing::RaisedMessage;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-std::string RaisedMessage(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.what();
-  }
-  return "(nothing raised)";
-}
 
 class FileSafetyTest : public testing::ScratchFolder {
  protected:

@@ -22,6 +22,7 @@
 namespace trassa::sys {
 namespace {
 
+using testing::RaisedMessage;
 using testing::ReadBytes;
 
 // Runs `probe` in a child process, as another program of the game would,
@@ -32,15 +33,6 @@ bool InOtherProcess(const std::function<bool()>& probe) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string RaisedMessage(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.what();
-  }
-  return "(nothing raised)";
 }
 
 bool FolderLockTaken(const std::string& folder, LockKind kind) {

@@ -11,6 +11,7 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/program_start.h"
+#include "platform/system/run_error.h"
 
 namespace trassa::sys::testing {
 
@@ -18,6 +19,15 @@ unsigned ModeOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return 0xFFFF;
   return info.st_mode & 07777;
+}
+
+std::string RaisedMessage(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.what();
+  }
+  return "(nothing raised)";
 }
 
 void ScratchFolder::SetUp() {

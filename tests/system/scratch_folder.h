@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +18,9 @@ using trassa::testing::ReadBytes;
 using trassa::testing::WriteBytes;
 
 unsigned ModeOf(const std::string& path);  // permission bits
+
+// The message of the RunError that `action` raises, or "(nothing raised)".
+std::string RaisedMessage(const std::function<void()>& action);
 
 class ScratchFolder : public ::testing::Test {
  protected:

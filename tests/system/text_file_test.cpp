@@ -19,18 +19,9 @@ namespace trassa::sys {
 namespace {
 
 using testing::FolderNames;
+using testing::RaisedMessage;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// The message of the RunError that `action` raises, or "(nothing raised)".
-std::string RaisedMessage(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.what();
-  }
-  return "(nothing raised)";
-}
 
 class TextFileTest : public testing::ScratchFolder {
  protected:
