@@ -175,6 +175,8 @@ void TBBut::MouseEnter() {
     SetStyle(ui::BevelStyle::Lowered);
     Repaint();
   }
+  // Also back over a held button: the pointer did come in.
+  sound_->ButtonEnter();
   if (OnMouseEnter) OnMouseEnter();
 }
 
@@ -225,6 +227,8 @@ void TBBut::DoubleClick(ui::ShiftState, int, int) {
 }
 
 void TBBut::Click() {
+  // Before the handler: a click that starts a race ends the launcher.
+  sound_->ButtonClick();
   if (OnClick) OnClick();
 }
 

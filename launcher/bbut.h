@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/audio/sound_events.h"
 #include "platform/ui/bevel.h"
 #include "platform/ui/font.h"
 #include "platform/ui/picture.h"
@@ -59,6 +60,9 @@ class TBBut : public ui::Bevel {
   // OnMouseDown, OnMouseUp and OnMouseMove come from the control).
   ui::NotifyEvent OnDBClick;
 
+  // Where the button's pointer-enter and click sounds go (nowhere until set).
+  void SetSound(audio::SoundEvents& sound) { sound_ = &sound; }
+
   bool MouseInside() const { return mouseInside_; }
   bool Hovered() const { return hovered_; }
   bool Pressed() const { return pressed_; }
@@ -95,6 +99,7 @@ class TBBut : public ui::Bevel {
   bool hovered_ = false;
   bool pressed_ = false;
   bool buttonHeld_ = false;
+  audio::SoundEvents* sound_ = &audio::Silence();
 };
 
 }  // namespace trassa::launcher

@@ -1,25 +1,42 @@
 // The launcher program: finishes an interrupted records update beside it,
 // then opens its window and runs until the window closes or a race starts.
 // Without a display the error box says so and the program ends with 1.
+// `--version` and `--help` print their line and end the program at once.
+#include <cstdio>
+#include <span>
+
+#include "launcher/command_line.h"
 #include "launcher/main_form.h"
+#include "platform/audio/speaker.h"
 #include "platform/system/folders.h"
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/records_pair.h"
 
-int main() {
+TRASSA_DECLARE_EMBEDDED(sound_embed_game);
+
+int main(int argc, char** argv) {
+  if (const auto reply = trassa::launcher::CommandLineReply(
+          std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0))) {
+    std::puts(reply->c_str());
+    return 0;
+  }
   // The launcher ends a race: a race lock handed to it is given back.
   trassa::sys::LeaveRace();
   trassa::ui::App().Initialize();
   bool shown = false;
-  // Before anything reads the records pair.
+  // Before anything reads the records pair, wherever this player keeps it.
   trassa::sys::RunHandler([] {
-    const trassa::shared::RecordsLock lock(trassa::sys::CurrentDir(), trassa::sys::LockKind::Exclusive);
+    const trassa::shared::RecordsLock lock(
+        trassa::sys::RecordsDir(trassa::sys::CurrentDir(), trassa::shared::kRecordsPairNames),
+        trassa::sys::LockKind::Exclusive);
     trassa::shared::RecoverRecordsPair(lock);
   });
   {
-    trassa::launcher::TForm1 form1;
+    // Ends after the window, before SDL does: the last click still sounds.
+    trassa::audio::Speaker speaker("game", sound_embed_game_Files());
+    trassa::launcher::TForm1 form1(speaker);
     shown = trassa::ui::App().Run(form1);
   }
   trassa::ui::App().Shutdown();

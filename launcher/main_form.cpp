@@ -56,6 +56,12 @@ void SetUpButton(TBBut& b, int left, int top, int width, int height, const Butto
   b.SetPictDown(LauncherPicture(base + "-down." + look.extension));
 }
 
+// The buttons of the panels are made by their own files; all are found here.
+void GiveSound(ui::Control& control, audio::SoundEvents& sound) {
+  if (auto* button = dynamic_cast<TBBut*>(&control)) button->SetSound(sound);
+  for (ui::Control* child : control.Children()) GiveSound(*child, sound);
+}
+
 void SetUpPanel(ui::Panel& panel, ui::Image& picture, ui::Color color, const char* pictureName) {
   panel.SetColor(color);
   panel.SetVisible(false);
@@ -65,7 +71,7 @@ void SetUpPanel(ui::Panel& panel, ui::Image& picture, ui::Color color, const cha
 
 }  // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(audio::SoundEvents& sound)
     : Image1(this),
       BBut3(this),
       BBut2(this),
@@ -83,9 +89,11 @@ TForm1::TForm1()
       Panel3(this),
       Image4(&Panel3),
       Panel4(this),
-      Image6(&Panel4) {
+      Image6(&Panel4),
+      sound_(sound) {
   SetClientSize(562, 452);
   SetCaption("te");
+  SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);
   SetFont(kWindowFont);
 
@@ -126,6 +134,7 @@ TForm1::TForm1()
   Timer2.OnTimer = [this] { Timer2Timer(); };
 
   BuildPanelContents(*this);
+  GiveSound(*this, sound_);
   sys::RunHandler([this] { FormCreate(); });
 }
 
@@ -174,9 +183,15 @@ void TForm1::CleanUpTempFolder(const std::string& windowsDir) {
 
 void TForm1::BBut3Click() { ui::App().Minimize(); }
 
-void TForm1::BBut1Click() { Timer2.SetEnabled(true); }
+void TForm1::BBut1Click() { StartClosing(); }
 
-void TForm1::BBut8Click() { Timer2.SetEnabled(true); }
+void TForm1::BBut8Click() { StartClosing(); }
+
+// Enabling the running animation again changes nothing, and sounds nothing.
+void TForm1::StartClosing() {
+  if (!Timer2.Enabled()) sound_.WindowClose();
+  Timer2.SetEnabled(true);
+}
 
 void TForm1::Timer2Timer() {
   SetWidth(Width() - 20);

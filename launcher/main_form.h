@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "launcher/bbut.h"
+#include "platform/audio/sound_events.h"
 #include "platform/ui/form.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel.h"
@@ -39,7 +40,9 @@ struct FormPart {
 
 class TForm1 : public ui::Form {
  public:
-  TForm1();
+  // Every TBBut on the form and its panels tells `sound` of the pointer
+  // and of its clicks; the form tells it when it starts closing.
+  explicit TForm1(audio::SoundEvents& sound = audio::Silence());
   ~TForm1() override;
 
   // Event handlers.
@@ -102,7 +105,9 @@ class TForm1 : public ui::Form {
   // Removes the leftovers of the previous race from Temp: the chain's
   // files, then the scratch files of interrupted rewrites.
   void CleanUpTempFolder(const std::string& windowsDir);
+  void StartClosing();
 
+  audio::SoundEvents& sound_;
   std::vector<std::unique_ptr<FormPart>> parts_;
 };
 

@@ -103,10 +103,13 @@ void NameCard::BBut10Click() {
   // fails below: a race that cannot start still closes the launcher.
   ui::App().Terminate();
   shared::WriteNameHandOver(windowsDir, Edit1.Text());
-  shared::WriteLauncherFolder(windowsDir, currentDir);
+  // level_3 puts the records back into the folder named in the hand-over:
+  // the launcher's own, or the player's when the launcher's is read-only.
+  const std::string recordsDir = sys::RecordsDir(currentDir, shared::kRecordsPairNames);
+  shared::WriteLauncherFolder(windowsDir, recordsDir);
   // Copies the scrambled pair into the temp folder and unscrambles it there;
-  // a records file missing beside the launcher raises "File not found".
-  shared::FetchRecordsPair(currentDir, windowsDir);
+  // a records file missing there raises "File not found".
+  shared::FetchRecordsPair(recordsDir, windowsDir);
   // level_1 gets the race lock and keeps it for the race.
   sys::StartProgram(windowsDir + std::string(shared::kRaceStart.firstLevel));
   started = true;

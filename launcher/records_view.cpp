@@ -1,8 +1,9 @@
 #include "launcher/records_view.h"
 
-#include "launcher/launcher_art.h"
 #include <vector>
 
+#include "launcher/launcher_art.h"
+#include "platform/system/folders.h"
 #include "shared/chain_files.h"
 #include "shared/line_format.h"
 #include "shared/records_pair.h"
@@ -61,17 +62,21 @@ RecordsView::RecordsView(TForm1& form) : BBut9(&form), StringGrid1(&form.Panel2)
 void RecordsView::BBut5Click() {
   form_.CentrePanel(form_.Panel2, form_.Image2);
   for (int n = 1; n <= kShownRows; ++n) StringGrid1.SetCell(0, n - 1, "    " + std::to_string(n));
-  // The rows as the unscrambled files read, straight from the scrambled pair
-  // (no working copies): only the lines the grid shows are read, so a pair
-  // of any size opens at once.  Both files are read before a cell changes,
-  // so a missing or unreadable one leaves the ranks alone.  The lock keeps a
-  // records update that is replacing the pair from being seen half done.
+  // The pair lies beside the launcher, or in the player's own folder when
+  // the launcher's cannot be written.  The rows are read as the unscrambled
+  // files read, straight from the scrambled pair (no working copies): only
+  // the lines the grid shows are read, so a pair of any size opens at once.
+  // Both files are read before a cell changes, so a missing or unreadable
+  // one leaves the ranks alone.  The lock keeps a records update that is
+  // replacing the pair from being seen half done.
   std::vector<std::string> names;
   std::vector<std::string> scores;
   {
-    const shared::RecordsLock lock(".", sys::LockKind::Shared);
-    scores = shared::ReadShownLines(std::string(shared::kViewScores), kShownRows, kShownScoreBytes);
-    names = shared::ReadShownLines(std::string(shared::kViewNames), kShownRows, shared::kNameLimit);
+    const shared::RecordsLock lock(sys::RecordsDir(sys::CurrentDir(), shared::kRecordsPairNames),
+                                   sys::LockKind::Shared);
+    const std::string at = lock.Folder() + "/";
+    scores = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[0]), kShownRows, kShownScoreBytes);
+    names = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[1]), kShownRows, shared::kNameLimit);
   }
   // Names and times go by their own line numbers.
   for (std::size_t k = 0; k < names.size(); ++k) StringGrid1.SetCell(1, static_cast<int>(k), " " + names[k]);

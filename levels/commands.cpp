@@ -66,11 +66,13 @@ void TForm1::FormKeyPress(char& typed) {
             DXDraw.Flip();
           }
           DXTimer.SetEnabled(false);
+          sound.Pause();
         } else if (!FinishLineGone(*this)) {
           // A level whose finish line has gone is over; its hand-off has
           // failed if the window is still open, and frames would only
           // repeat the failure (and its error box) on every frame.
           DXTimer.SetEnabled(true);
+          sound.Resume();
         }
         break;
       case KeyCommand::ShowFps:
@@ -80,6 +82,7 @@ void TForm1::FormKeyPress(char& typed) {
         if (key != kSpace || fire == nullptr || moto == nullptr) break;
         state.FireActive = true;
         fire->Y = moto->Y + kFireBelowMoto;
+        sound.Shot();
         break;
       case KeyCommand::Escape:
         if (key != kEsc) break;

@@ -2,6 +2,7 @@
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
 #include "platform/game/canvas.h"
+#include "platform/game/input.h"
 
 namespace trassa::levels {
 
@@ -36,6 +37,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   DXSpriteEngine.Dead();
   DXDraw.Fill(0);
   ChooseSpeedTier(state, FrameRate(), car->X);
+  sound.EngineLoad(DXInput.States[game::isRight], TierOf(state));
   DXSpriteEngine.Draw();
   if (state.Finished) FinishSteps();
   AllMove();
@@ -62,6 +64,7 @@ void TForm1::FinishSteps() {
 }
 
 void TForm1::GameOver() {
+  sound.GameOver();
   gameOverTextsPending_ = true;
   DXTimer.SetEnabled(false);
 }

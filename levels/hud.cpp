@@ -130,7 +130,10 @@ void TForm1::AllMove() {
 
   if (hud.fireHint) DrawFireHint(canvas);
 
-  if (state.DistanceLeft < kFinishReach - (moto->X + hud.finishOffset)) state.Finished = true;
+  if (!state.Finished && state.DistanceLeft < kFinishReach - (moto->X + hud.finishOffset)) {
+    state.Finished = true;
+    sound.Finish();
+  }
 
   DrawLifeBar(canvas, state.Lives);
   canvas.Release();

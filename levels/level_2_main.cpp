@@ -2,5 +2,9 @@
 #include "levels/level_program.h"
 
 TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
+TRASSA_DECLARE_EMBEDDED(sound_embed_race);
 
-int main() { return trassa::levels::RunLevel(trassa::levels::Level2Config(), art_embed_level_2_Files()); }
+int main() {
+  return trassa::levels::RunLevel(trassa::levels::Level2Config(), art_embed_level_2_Files(),
+                                  sound_embed_race_Files());
+}

@@ -31,6 +31,7 @@
 #include "levels/level_config.h"
 #include "levels/race_state.h"
 #include "levels/sprites.h"
+#include "platform/audio/sound_events.h"
 #include "platform/embed/embedded_file.h"
 #include "platform/game/level_host.h"
 #include "platform/game/random.h"
@@ -44,6 +45,8 @@ struct FormOptions {
   std::span<const EmbeddedFile> pictures;
   // A fixed seed instead of the clock (tests).
   std::optional<std::uint32_t> seed;
+  // Where the race's sound events go (nullptr: nowhere).
+  audio::SoundEvents* sound = nullptr;
 };
 
 class TForm1 : public game::LevelForm {
@@ -69,6 +72,8 @@ class TForm1 : public game::LevelForm {
 
   const LevelConfig& config;
   RaceState state;
+  // Told of what happens in the race; what it does with that changes nothing here.
+  audio::SoundEvents& sound;
   // The picture list has been released (close handler or Esc); it is
   // released at most once.
   bool picturesReleased = false;

@@ -1,17 +1,25 @@
 #include "levels/level_program.h"
 
+#include <string>
+
 #include "levels/level_form.h"
+#include "platform/audio/speaker.h"
 #include "platform/system/locks.h"
 
 namespace trassa::levels {
 
-int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures) {
+int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
+             std::span<const EmbeddedFile> sounds) {
   // Before anything else opens a descriptor: the race lock the previous
   // program handed on waits at descriptor 3.
   sys::JoinRace();
+  // Opened first, so the first frame already has its sound; without a
+  // device it is silent and the race is the same.
+  audio::Speaker speaker("level_" + std::to_string(config.number), sounds);
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
   options.pictures = pictures;
+  options.sound = &speaker;
   TForm1 form(config, options);
   return game::RunLevelProgram(form);
 }

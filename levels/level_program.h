@@ -7,8 +7,9 @@
 
 namespace trassa::levels {
 
-// Opens the level's full-screen window with its pictures and runs it until
-// the level ends; returns the process exit code.
-int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures);
+// Opens the level's full-screen window with its pictures and its sound
+// effects and runs it until the level ends; returns the process exit code.
+int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
+             std::span<const EmbeddedFile> sounds);
 
 }  // namespace trassa::levels

@@ -97,7 +97,9 @@ void CrashOnTouch(TForm1& form, game::TImageSprite& other) {
   // Moved away in the same call, so one contact is one crash.
   car.X = kRightEdgeX;
   if (c.crashResetsHitCount) s.HitCount = 0;
-  s.Lives -= s.CarAnimStart == c.doubleCostAnimStart ? kDoubleCrashCost : kCrashCost;
+  const bool police = s.CarAnimStart == c.doubleCostAnimStart;
+  s.Lives -= police ? kDoubleCrashCost : kCrashCost;
+  form.sound.Crash(police);
   car.Y = RespawnY(form);
   StartExplosion(form);
   if (c.newLookOnCrash) NewLook(form);
@@ -116,6 +118,7 @@ void PitContact(TForm1& form, game::TImageSprite& other) {
   else if (m.Y + m.Height > b.Y + b.Height - kBridgeBottomMargin && m.X > b.X)
     crash = true;
   if (!crash) return;
+  form.sound.PitFall();
   form.moto->AnimStart = kCrashPose;  // drawn this frame; the next move recomputes it
   form.moto->AnimCount = kCrashPoseFrames;
   ReplacePitAndBridge(form);

@@ -73,7 +73,11 @@ void TFire::DoCollision(game::TImageSprite& other) {
   RaceState& s = f.state;
   ResetProjectile(*this, s);
   ++s.HitCount;
-  if (s.HitCount != kHitsToBlow) return;
+  if (s.HitCount != kHitsToBlow) {
+    f.sound.BarrierHit();
+    return;
+  }
+  f.sound.Explosion();
   TBang2& blast = *f.bang2;
   blast.Visible = true;
   blast.AnimStart = 0;

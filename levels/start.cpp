@@ -18,7 +18,10 @@ constexpr std::int32_t kRaceMetres = 1200;
 // The picture list is part of the window: it exists before FormCreate runs,
 // and the display converts it when it is set up.
 TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
-    : game::LevelForm(options.level), config(levelConfig), seed_(options.seed) {
+    : game::LevelForm(options.level),
+      config(levelConfig),
+      sound(options.sound != nullptr ? *options.sound : audio::Silence()),
+      seed_(options.seed) {
   for (const PictureEntry& entry : config.pictures) {
     game::TPictureCollectionItem& item = DXImageList1.Add();
     item.Name = std::string(entry.name);
@@ -148,6 +151,9 @@ void TForm1::DXDrawInitialize() {
   spritesReady_ = true;
 }
 
-void TForm1::DXDrawFinalize() { DXTimer.SetEnabled(false); }
+void TForm1::DXDrawFinalize() {
+  DXTimer.SetEnabled(false);
+  sound.Stop();
+}
 
 }  // namespace trassa::levels

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "levels/race_state.h"
+#include "platform/audio/sound_events.h"
 
 namespace trassa::levels {
 
@@ -22,5 +23,12 @@ inline bool Steps(const RaceState& state, int k) {
 // which the obstacle stands exactly at X = 641, and a rate of exactly 700 or
 // 400 matches no tier.  The fastest tier leaves FastTier as it was.
 void ChooseSpeedTier(RaceState& state, int frameRate, double obstacleX);
+
+// The tier the flags say was applied last (the fastest one leaves FastTier
+// as it was, so it is asked first).
+inline audio::SpeedTier TierOf(const RaceState& state) {
+  if (state.FastestTier) return audio::SpeedTier::kFastest;
+  return state.FastTier ? audio::SpeedTier::kFast : audio::SpeedTier::kNormal;
+}
 
 }  // namespace trassa::levels

@@ -50,9 +50,10 @@ inline constexpr RaceStartFiles kRaceStart = {
     "/Temp/Level_1.exe",
 };
 
-// The records view reads the pair by bare names, in the current folder.
-inline constexpr std::string_view kViewScores = "ressc.dat";
-inline constexpr std::string_view kViewNames = "resna.dat";
+// The records pair by its bare names (scores, names): as the game ships it
+// beside the launcher, and as the records view names it in the folder that
+// keeps it.
+inline constexpr std::array<std::string_view, 2> kRecordsPairNames = {"ressc.dat", "resna.dat"};
 
 // ---- The levels ----------------------------------------------------------
 

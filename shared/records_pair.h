@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/system/locks.h"
+#include "shared/chain_files.h"
 
 namespace trassa::shared {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, and only those that are missing,
-# so a second run costs nothing.  Usage: tools/install_deps.sh [play|test]
+# so a second run costs nothing.  Usage: tools/install_deps.sh [play|test|package]
 set -euo pipefail
 
 packages=(
@@ -9,9 +9,16 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   librsvg2-bin
 )
-if [ "${1:-play}" = test ]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool x11-utils imagemagick)
-fi
+# Building the Debian package and checking the installed tree.
+packaging=(dpkg-dev file lintian desktop-file-utils appstream)
+case "${1:-play}" in
+  test)
+    # xfonts-base: SDL's error box on X11 draws with the server's core fonts;
+    # without them Xvfb shows no box at all.  sox: the sounds' spectrograms.
+    packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xfonts-base xdotool x11-utils imagemagick sox)
+    packages+=("${packaging[@]}") ;;
+  package) packages+=("${packaging[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/game/image_list.h"
+#include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
 #include "platform/game/internal/text_cache.h"
@@ -68,6 +69,7 @@ bool TDXDraw::OpenWindow() {
   if (window_ != nullptr && window_->window != nullptr) return true;
   auto window = std::make_unique<Window>();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    sys::UseAppIdForWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       sys::ShowErrorBox(ModeError());
       return false;

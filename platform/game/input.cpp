@@ -1,7 +1,5 @@
 #include "platform/game/input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -47,6 +45,11 @@ void TDXInput::JoystickDevice::SetButton(int button, bool down) {
   buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
 }
 
+void TDXInput::JoystickDevice::ReleaseAll() {
+  raw_[0] = raw_[1] = 0;
+  buttons_ = 0;
+}
+
 int TDXInput::JoystickDevice::X() const { return ScaleAxis(raw_[0], DeadZoneX, RangeX); }
 int TDXInput::JoystickDevice::Y() const { return ScaleAxis(raw_[1], DeadZoneY, RangeY); }
 
@@ -54,25 +57,66 @@ bool TDXInput::JoystickDevice::Button(int button) const {
   return button >= 1 && button <= 32 && (buttons_ & (1u << (button - 1))) != 0;
 }
 
-struct TDXInput::Device {
-  SDL_Joystick* joystick = nullptr;
-  ~Device() {
-    if (joystick != nullptr) SDL_JoystickClose(joystick);
-  }
-};
+TDXInput::ControllerDevices::Pad* TDXInput::ControllerDevices::Find(int id) {
+  for (Pad& pad : pads_)
+    if (pad.id == id) return &pad;
+  return nullptr;
+}
 
-TDXInput::TDXInput() = default;
-TDXInput::~TDXInput() = default;
+bool TDXInput::ControllerDevices::Attached(int id) const {
+  return std::any_of(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.id == id; });
+}
 
-bool TDXInput::OpenFirstJoystick() {
-  if (device_ != nullptr && device_->joystick != nullptr) return true;
-  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
-  if (SDL_NumJoysticks() < 1) return false;
-  SDL_Joystick* joystick = SDL_JoystickOpen(0);
-  if (joystick == nullptr) return false;
-  device_ = std::make_unique<Device>();
-  device_->joystick = joystick;
-  return true;
+void TDXInput::ControllerDevices::Attach(int id) {
+  if (Find(id) == nullptr) pads_.push_back(Pad{id, {}, 0});
+}
+
+void TDXInput::ControllerDevices::Detach(int id) {
+  std::erase_if(pads_, [id](const Pad& pad) { return pad.id == id; });
+}
+
+void TDXInput::ControllerDevices::SetAxis(int id, PadAxis axis, int raw) {
+  const int index = static_cast<int>(axis);
+  Pad* pad = Find(id);
+  if (pad == nullptr || index < 0 || index >= kPadAxisCount) return;
+  pad->axes[static_cast<std::size_t>(index)] = raw;
+}
+
+void TDXInput::ControllerDevices::SetButton(int id, PadButton button, bool down) {
+  const int index = static_cast<int>(button);
+  Pad* pad = Find(id);
+  if (pad == nullptr || index < 0 || index >= kPadButtonCount) return;
+  const std::uint32_t bit = 1u << index;
+  pad->buttons = down ? (pad->buttons | bit) : (pad->buttons & ~bit);
+}
+
+void TDXInput::ControllerDevices::ReleaseAll() {
+  for (Pad& pad : pads_) pad = Pad{pad.id, {}, 0};
+}
+
+void TDXInput::ReleaseAll() {
+  Keyboard.ReleaseAll();
+  Joystick.ReleaseAll();
+  Controllers.ReleaseAll();
+}
+
+void TDXInput::SetApplicationActive(bool active) {
+  if (active_ && !active) ReleaseAll();
+  active_ = active;
+}
+
+void TDXInput::AddControllerStates(const ControllerDevices::Pad& pad, TDXInputStates& states) const {
+  auto axis = [&pad](PadAxis a) { return pad.axes[static_cast<std::size_t>(a)]; };
+  auto held = [&pad](PadButton b) { return (pad.buttons & (1u << static_cast<int>(b))) != 0; };
+  const int x = ScaleAxis(axis(PadAxis::kLeftX), Joystick.DeadZoneX, Joystick.RangeX);
+  const int y = ScaleAxis(axis(PadAxis::kLeftY), Joystick.DeadZoneY, Joystick.RangeY);
+  const int trigger = ScaleAxis(axis(PadAxis::kRightTrigger), Joystick.DeadZoneZ, Joystick.RangeZ);
+  if (x < 0 || held(PadButton::kDpadLeft)) states.set(isLeft);
+  if (x > 0 || held(PadButton::kDpadRight) || held(PadButton::kSouth) || trigger > 0) states.set(isRight);
+  if (y < 0 || held(PadButton::kDpadUp)) states.set(isUp);
+  if (y > 0 || held(PadButton::kDpadDown)) states.set(isDown);
+  for (int button = 0; button < kPadButtonCount; ++button)
+    if ((pad.buttons & (1u << button)) != 0) states.set(static_cast<std::size_t>(isButton1 + button));
 }
 
 void TDXInput::Update() {
@@ -80,14 +124,6 @@ void TDXInput::Update() {
   if (ActiveOnly && !active_) {
     States = states;
     return;
-  }
-  if (device_ != nullptr && device_->joystick != nullptr) {
-    SDL_JoystickUpdate();
-    SDL_Joystick* joystick = device_->joystick;
-    Joystick.SetRawAxis(0, SDL_JoystickGetAxis(joystick, 0));
-    Joystick.SetRawAxis(1, SDL_JoystickGetAxis(joystick, 1));
-    const int buttons = std::min(SDL_JoystickNumButtons(joystick), 32);
-    for (int i = 0; i < buttons; ++i) Joystick.SetButton(i + 1, SDL_JoystickGetButton(joystick, i) != 0);
   }
   if (Keyboard.Enabled) {
     for (int state = 0; state < kInputStateCount; ++state)
@@ -104,6 +140,8 @@ void TDXInput::Update() {
     for (int button = 1; button <= 32; ++button)
       if (Joystick.Button(button)) states.set(static_cast<std::size_t>(isButton1 + button - 1));
   }
+  if (Controllers.Enabled)
+    for (const ControllerDevices::Pad& pad : Controllers.pads_) AddControllerStates(pad, states);
   States = states;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/game/internal/input_devices.h"
 #include "platform/game/internal/key_codes.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
@@ -100,7 +101,7 @@ void LevelHost::Finish() {
 }
 
 namespace {
-void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
+void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form, internal::InputDevices& devices) {
   switch (event.type) {
     case SDL_QUIT:
       host.PushCloseRequest();
@@ -116,9 +117,9 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
         case SDL_WINDOWEVENT_RESTORED: host.SetActive(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+          // Releases every held key and button: their releases made
+          // elsewhere never reach us.
           host.SetActive(false);
-          // Key releases made elsewhere never reach us.
-          form.DXInput.Keyboard.ReleaseAll();
           break;
         default: break;
       }
@@ -140,6 +141,8 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form) {
         for (char c : internal::CharsFromText(event.text.text)) host.PushChar(c);
       break;
     default:
+      // Joysticks and game controllers; their command buttons type as keys.
+      for (char c : devices.Translate(event, host.Active())) host.PushChar(c);
       break;
   }
 }
@@ -152,10 +155,10 @@ int RunLevelProgram(LevelForm& form) {
     return 1;
   }
   SDL_StartTextInput();
-  form.DXInput.OpenFirstJoystick();
+  internal::InputDevices devices(form.DXInput);
   for (;;) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) Translate(event, host, form);
+    while (SDL_PollEvent(&event) != 0) Translate(event, host, form, devices);
     if (!host.Step()) break;
     if (!form.DXTimer.Enabled() || !host.Active()) {
       // Nothing to tick: wait for the next message instead of spinning.

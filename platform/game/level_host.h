@@ -83,6 +83,8 @@ class LevelHost {
   // Queued messages, handled in order at the start of the next Step().
   void PushChar(char key);
   void PushCloseRequest();
+  // The window gained or lost the focus; losing it releases every held
+  // key, stick and button of the level's input.
   void SetActive(bool active);
   bool Active() const { return active_; }
 

@@ -17,6 +17,21 @@ ErrorBoxHook& Hook() {
   return hook;
 }
 
+ErrorBoxBackdrop& Backdrop() {
+  static ErrorBoxBackdrop backdrop;
+  return backdrop;
+}
+
+// A box raised while the backdrop paints does not paint again.
+void PaintBackdrop() {
+  static bool painting = false;
+  if (painting || !Backdrop()) return;
+  painting = true;
+  ErrorBoxBackdrop backdrop = Backdrop();
+  backdrop();
+  painting = false;
+}
+
 SDL_Window*& BoxWindow() {
   static SDL_Window* window = nullptr;
   return window;
@@ -57,6 +72,7 @@ std::string Title() {
 
 void ShowErrorBox(std::string_view utf8Message) {
   const std::string message = Fitted(utf8Message);
+  PaintBackdrop();
   if (Hook()) {
     // Copy first: the hook may replace itself.
     ErrorBoxHook hook = Hook();
@@ -72,6 +88,8 @@ void ShowErrorBox(std::string_view utf8Message) {
 }
 
 void SetErrorBoxHook(ErrorBoxHook hook) { Hook() = std::move(hook); }
+
+void SetErrorBoxBackdrop(ErrorBoxBackdrop backdrop) { Backdrop() = std::move(backdrop); }
 
 void SetErrorBoxWindow(SDL_Window* window) { BoxWindow() = window; }
 

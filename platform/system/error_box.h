@@ -21,6 +21,13 @@ using ErrorBoxHook = std::function<void(const std::string& utf8Message)>;
 // An empty hook restores the real box.
 void SetErrorBoxHook(ErrorBoxHook hook);
 
+// Brings the program's windows up to date just before a box (or a test's
+// hook) takes the message, so what lies behind the modal box shows what the
+// failed handler did up to its error, not the picture from before it.
+// Platform code only; an empty function detaches.
+using ErrorBoxBackdrop = std::function<void()>;
+void SetErrorBoxBackdrop(ErrorBoxBackdrop backdrop);
+
 // The window the box belongs to (kept in front of a full-screen display).
 // Platform code only; nullptr detaches.
 void SetErrorBoxWindow(SDL_Window* window);

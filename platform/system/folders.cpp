@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/file_ops.h"
 #include "platform/system/run_error.h"
 
 namespace trassa::sys {
@@ -145,6 +146,18 @@ std::string WindowsDir() {
   const std::string dir = base + "/trassa";
   MakePrivateFolder(dir);
   MakePrivateFolder(dir + "/Temp");
+  return dir;
+}
+
+std::string RecordsDir(const std::string& gameFolder, std::span<const std::string_view> pairNames) {
+  // Writing a file there takes both: adding the name and passing through.
+  if (::faccessat(AT_FDCWD, gameFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return gameFolder;
+  const std::string dir = WindowsDir() + "/records";
+  MakePrivateFolder(dir);
+  for (const std::string_view name : pairNames) {
+    const std::string own = dir + "/" + std::string(name);
+    if (!FileExists(own)) CopyFile(gameFolder + "/" + std::string(name), own);
+  }
   return dir;
 }
 

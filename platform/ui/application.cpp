@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/fonts/fonts.h"
+#include "platform/system/app_identity.h"
+#include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
@@ -86,6 +88,7 @@ void Application::Initialize() {
   // A click that activates the window also presses what lies under it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sys::UseAppIdForWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     videoFailure_ = SDL_GetError();
     videoFailed_ = true;
@@ -101,6 +104,12 @@ void Application::Initialize() {
   }
   videoFailure_.clear();
   initialized_ = true;
+  // The error box is modal: nothing paints while it is up, so the windows
+  // behind it are painted as the failed handler left them first.
+  sys::SetErrorBoxBackdrop([this] {
+    for (Form* f : forms_) f->ApplyGeometry();
+    PaintDirtyForms();
+  });
   // On X11 the window's picture goes up through the server's own shared
   // images; SDL would otherwise start a GL renderer for a window this small.
   if (OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -109,6 +118,7 @@ void Application::Initialize() {
 void Application::Shutdown() {
   // Also after a failed start: fonts may have been opened without video.
   videoFailed_ = false;
+  sys::SetErrorBoxBackdrop(nullptr);
   fonts::CloseAllFonts();
   SDL_Quit();
   initialized_ = false;

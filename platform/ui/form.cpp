@@ -29,6 +29,18 @@ Form::Window::~Window() {
 
 namespace {
 
+void SetWindowIcon(SDL_Window* window, const Picture& icon) {
+  const codec::RgbaPicture* pixels = icon.Pixels();
+  if (!pixels || pixels->width <= 0 || pixels->height <= 0) return;
+  // SDL copies the pixels; the surface only lends them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(pixels->rgba.data()), pixels->width, pixels->height, 32, pixels->width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
   auto* form = static_cast<Form*>(data);
   Control* c = form->ControlAt(area->x, area->y);
@@ -185,6 +197,7 @@ void Form::ShowWindow() {
                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_->window) throw sys::RunError(std::string("Cannot create the window: ") + SDL_GetError());
     AskForNoDecorations(window_->window);
+    SetWindowIcon(window_->window, icon_);
     window_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     window_->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     const char* driver = SDL_GetCurrentVideoDriver();

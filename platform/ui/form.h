@@ -16,6 +16,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/font.h"
+#include "platform/ui/picture.h"
 
 namespace trassa::ui {
 
@@ -30,6 +31,10 @@ class Form : public Control {
   void SetFont(const Font& f);
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string text1251) { caption_ = std::move(text1251); }
+  // The picture the desktop shows for the window (task bar, window list);
+  // taken when the window is created.  None by default.
+  const Picture& Icon() const { return icon_; }
+  void SetIcon(Picture icon) { icon_ = std::move(icon); }
   void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
   // Kept for the form's settings; every form paints through its off-screen
   // buffer anyway.
@@ -108,6 +113,7 @@ class Form : public Control {
   Color color_ = kClActiveBorder;
   Font font_;
   std::string caption_;
+  Picture icon_;
   bool doubleBuffered_ = false;
   bool closed_ = false;
   bool active_ = false;

@@ -6,10 +6,22 @@
 # and at last the launcher again, whose records table must show the race.
 # A second race from the launcher that level_3 started must then add its
 # entry, the pair staying sorted by time; during it a second launcher is
-# started and must leave the running race's files alone.
+# started and must leave the running race's files alone.  The sound goes
+# through SDL's disk driver into files, and SOUND_CHECK then hears the engine
+# throughout each level and a burst at every crash (tests/e2e/sound_check.cpp).
 #
-# Usage: full_race.sh GAME_FOLDER RECORDS_DUMP
-# With TRASSA_E2E_KEEP=1 the work folder (screenshots, logs) is kept.
+# Usage: full_race.sh GAME_FOLDER RECORDS_DUMP [SOUND_CHECK]
+#    or: full_race.sh --installed COMMAND WINDOW_CLASS GAME_FOLDER RECORDS_DUMP [SOUND_CHECK]
+# The first form plays from a fresh copy of GAME_FOLDER, whose records pair
+# lies beside the launcher.  The second plays an installed game in place:
+# COMMAND starts the launcher in GAME_FOLDER, which the player cannot write,
+# so the records must land in the per-user folder's "records" and the game
+# folder must stay exactly as it was; the launcher's window must carry the
+# class WINDOW_CLASS and an icon.  Without SOUND_CHECK the sound is not heard.
+# With TRASSA_E2E_KEEP=1 the work folder (screenshots, logs) is kept; with
+# TRASSA_E2E_SHOTS=1 the levels are also shot every few tenths of a second
+# (tools/screenshots.sh picks from them); TRASSA_E2E_SCREEN sets the display's
+# size (WIDTHxHEIGHT, 1024x768 unless given).
 # Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
 # Every wait has a deadline; every process started here, Xvfb and the
 # programs of the chain included, is ended on the way out, also on failure.
@@ -17,8 +29,17 @@ set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
+installed=""
+if [ "${1:-}" = --installed ]; then
+  installed=${2:?the installed command}
+  window_class=${3:?the class of the launcher window}
+  shift 3
+fi
 game_src=${1:?game folder}
-records_dump=${2:?records_dump program}
+# Absolute: the script changes folders.
+records_dump=$(readlink -f "${2:?records_dump program}")
+sound_check=""
+[ -n "${3:-}" ] && sound_check=$(readlink -f "$3")
 # Each name has a Latin and a Cyrillic run.
 first_name="Ivan Петров"
 second_name="Анна Lee"
@@ -46,7 +67,7 @@ our_processes() {
   echo "processes from $work:"
   for p in /proc/[0-9]*; do
     exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    case "$exe" in "$work"/*) echo "  ${p#/proc/} $exe $(awk '{print $3}' "$p/stat" 2>/dev/null)" ;; esac
+    case "$exe" in "$work"/* | "$game_dir"/*) echo "  ${p#/proc/} $exe $(awk '{print $3}' "$p/stat" 2>/dev/null)" ;; esac
   done
   [ -f "$work/game.log" ] && { echo "programs' output:"; tail -n 20 "$work/game.log"; }
 }
@@ -58,6 +79,11 @@ for f in game level_1.dat level_2.dat level_3.dat ressc.dat resna.dat; do
   [ -e "$game_src/$f" ] || skip "the game folder $game_src has no $f (a link of the program chain is not built)"
 done
 [ -x "$records_dump" ] || skip "no records_dump at $records_dump"
+[ -z "$sound_check" ] || [ -x "$sound_check" ] || skip "no sound_check at $sound_check"
+if [ -n "$installed" ]; then
+  command -v xprop >/dev/null || skip "the tool 'xprop' is not installed"
+  [ -x "$installed" ] || skip "no installed command at $installed"
+fi
 
 # The whole run ends well inside ctest's timeout, so that it is this script,
 # not a kill from outside, that ends what it started.
@@ -67,6 +93,9 @@ within_budget() { [ $SECONDS -lt $budget_end ] || fail "over the run's time budg
 work=$(mktemp -d /tmp/trassa-e2e-XXXXXX)
 keep_work=${TRASSA_E2E_KEEP:-0}
 chain_group=""
+# Where the programs run from: a copy in the work folder, or the installed one.
+game_dir=$work/game
+[ -n "$installed" ] && game_dir=$(cd "$game_src" && pwd)
 
 # Every process of ours: the launcher's process group (the levels and the
 # launcher they start again stay in it), and anything whose program lies in
@@ -77,7 +106,7 @@ cleanup() {
   local p exe
   for p in /proc/[0-9]*; do
     exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    case "$exe" in "$work"/*) kill -KILL "${p#/proc/}" 2>/dev/null || true ;; esac
+    case "$exe" in "$work"/* | "$game_dir"/*) kill -KILL "${p#/proc/}" 2>/dev/null || true ;; esac
   done
   if [ -n "$chain_group" ]; then sleep 0.3; kill -KILL -- "-$chain_group" 2>/dev/null || true; fi
   stop_xvfb
@@ -87,21 +116,37 @@ trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
 # --- a display of our own -------------------------------------------------
-start_xvfb 90 160 "$work/xvfb.log" || skip "no Xvfb display could be started"
+start_xvfb 90 160 "$work/xvfb.log" "${TRASSA_E2E_SCREEN:-1024x768}" || skip "no Xvfb display could be started"
 export DISPLAY=$display
 note "display $DISPLAY"
 
 # --- a fresh game folder and a fresh system folder -------------------------
-cp -r "$game_src" "$work/game" || fail "cannot copy the game folder"
-: >"$work/game/ressc.dat"
-: >"$work/game/resna.dat"
 export XDG_DATA_HOME=$work/xdg
 mkdir -p "$XDG_DATA_HOME"
 temp=$XDG_DATA_HOME/trassa/Temp
+if [ -n "$installed" ]; then
+  # A new player of an installed game.
+  export HOME=$work/home
+  mkdir -p "$HOME"
+  records_dir=$XDG_DATA_HOME/trassa/records
+  [ -w "$game_dir" ] && fail "the installed game folder $game_dir can be written by this player"
+  [ -s "$game_dir/ressc.dat" ] || [ -s "$game_dir/resna.dat" ] && fail "the shipped records pair is not empty"
+  game_before=$(ls -la --time-style=full-iso "$game_dir")
+else
+  cp -r "$game_src" "$work/game" || fail "cannot copy the game folder"
+  : >"$work/game/ressc.dat"
+  : >"$work/game/resna.dat"
+  records_dir=$game_dir
+fi
 # Leaks reported at exit by the X11 and D-Bus client libraries are not the
 # game's; every other sanitizer finding still ends a program.
 export ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER
+# Every program writes what it played, and SDL's disk driver its output,
+# into one folder (platform/audio/speaker.h).
+export SDL_AUDIODRIVER=disk
+export TRASSA_SOUND_TRACE=$work/sound
+mkdir -p "$TRASSA_SOUND_TRACE"
 
 shot() { import -window root "$work/$1.png" 2>/dev/null; }
 
@@ -137,12 +182,28 @@ click() {  # window x y, in the window's own coordinates
 }
 
 # --- the launcher -----------------------------------------------------------
-cd "$work/game" || fail "no game folder copy"
-setsid ./game >"$work/game.log" 2>&1 &
+if [ -n "$installed" ]; then
+  # From elsewhere, as a menu entry starts it: the command finds the folder.
+  cd "$work" || fail "no work folder"
+  setsid "$installed" >"$work/game.log" 2>&1 &
+else
+  cd "$work/game" || fail "no game folder copy"
+  setsid ./game >"$work/game.log" 2>&1 &
+fi
 launcher_pid=$!
 chain_group=$launcher_pid
 launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game.log)"
 note "launcher window $launcher_window"
+sleep 0.5
+import -window "$launcher_window" "$work/launcher.png" 2>/dev/null
+if [ -n "$installed" ]; then
+  # The desktop ties the window to its menu entry by the class.
+  class=$(xprop -id "$launcher_window" WM_CLASS)
+  [ "$class" = "WM_CLASS(STRING) = \"$window_class\", \"$window_class\"" ] ||
+    fail "the launcher's window class is '$class', the menu entry's is '$window_class'"
+  xprop -id "$launcher_window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the launcher's window carries no 64 x 64 icon"
+  note "launcher window class $window_class, with its icon"
+fi
 
 # A second launcher while a race runs: its start-up clean-up must leave the
 # race's files in Temp alone (the race holds the player's race lock), so the
@@ -150,7 +211,11 @@ note "launcher window $launcher_window"
 second_launcher_during_race() {  # the running level's window
   local level_window=$1 before after pid
   before=$(ls -A "$temp" | sort | tr '\n' ' ')
-  setsid ./game >>"$work/game.log" 2>&1 &
+  if [ -n "$installed" ]; then
+    setsid "$installed" >>"$work/game.log" 2>&1 &
+  else
+    setsid ./game >>"$work/game.log" 2>&1 &
+  fi
   pid=$!
   window_of "$pid" 20 >/dev/null || fail "the second launcher showed no window"
   sleep 0.5
@@ -214,13 +279,14 @@ race() {
       [ $n = 3 ] && xdotool key space
       # A shortcut lost in the window's start-up is typed once more.
       if [ $SECONDS -ge $retyped ]; then xdotool type --delay 120 jum; retyped=$((SECONDS + 1000)); fi
+      [ "${TRASSA_E2E_SHOTS:-0}" = 1 ] && shot "${tag}_level_${n}_at_$SECONDS.$RANDOM"
       sleep 0.3
     done
     xdotool keyup Right
     note "$tag: level_$n handed over"
   done
 
-  launcher_pid=$(process_of "$work/game/game" 30) || fail "$tag: level_3 did not start the launcher again"
+  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: level_3 did not start the launcher again"
   launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
   note "$tag: launcher back as $launcher_pid"
 }
@@ -259,8 +325,8 @@ check_grid() {
   note "$shot.png: $filled filled rows, then a blank one"
 }
 
-# The pair beside the launcher, unscrambled: "score<TAB>name" lines.
-entries() { "$records_dump" "$work/game" "$work" || fail "the records pair beside the launcher cannot be read"; }
+# The records pair, unscrambled: "score<TAB>name" lines.
+entries() { "$records_dump" "$records_dir" "$work" || fail "the records pair in $records_dir cannot be read"; }
 score_of() { printf '%s\n' "$1" | sed -n "${2}p" | cut -f1; }
 name_of() { printf '%s\n' "$1" | sed -n "${2}p" | cut -f2-; }
 score_ok() { [[ "$1" =~ ^[1-9][0-9][1-5][0-9][1-5][0-9]$ ]]; }
@@ -270,19 +336,25 @@ race "$first_name" first
 open_records records_1
 check_grid records_1 1
 list=$(entries)
-note "records beside the launcher: $(echo $list)"
+note "records in $records_dir: $(echo $list)"
 [ "$(printf '%s\n' "$list" | grep -c .)" = 1 ] || fail "after the first race expected one entry, found: $list"
 [ "$(name_of "$list" 1)" = "$first_name" ] || fail "the entry's name is '$(name_of "$list" 1)', typed was '$first_name'"
 first_score=$(score_of "$list" 1)
 score_ok "$first_score" || fail "the entry's score line '$first_score' is not MMSSTT"
 close_records
 
+# --- the first race's sound: every program of it has ended by now ----------
+if [ -n "$sound_check" ]; then
+  "$sound_check" "$TRASSA_SOUND_TRACE" || fail "the race's sound (traces and output in $TRASSA_SOUND_TRACE)"
+  note "the first race's sound is as it should be"
+fi
+
 # --- second race from the launcher level_3 started: two entries, sorted -----------
 race "$second_name" second
 open_records records_2
 check_grid records_2 2
 list=$(entries)
-note "records beside the launcher: $(echo $list)"
+note "records in $records_dir: $(echo $list)"
 [ "$(printf '%s\n' "$list" | grep -c .)" = 2 ] || fail "after the second race expected two entries, found: $list"
 s1=$(score_of "$list" 1)
 s2=$(score_of "$list" 2)
@@ -294,6 +366,14 @@ case "$names" in
   *) fail "the entries' names are $names" ;;
 esac
 printf '%s\n' "$list" | grep -q "^$first_score"$'\t'"$first_name\$" || fail "the first race's entry changed: $list"
+if [ -z "$installed" ]; then
+  # A game folder the player can write keeps its records, and only there.
+  [ -e "$XDG_DATA_HOME/trassa/records" ] && fail "a records folder was made in the per-user folder"
+else
+  [ "$(ls -la --time-style=full-iso "$game_dir")" = "$game_before" ] || fail "the installed game folder changed"
+  leftovers=$(ls "$records_dir" | grep -v -x -e ressc.dat -e resna.dat)
+  [ -z "$leftovers" ] || fail "the records folder holds more than the pair: $leftovers"
+fi
 note "passed: two races, records $(echo $list)"
 [ "$keep_work" = 0 ] || echo "kept for a look: $work"
 exit 0

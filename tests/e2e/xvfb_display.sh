@@ -2,8 +2,9 @@
 # under a real X server.  Each test names its own range of display numbers,
 # so tests running at the same time do not reach for the same one.
 #
-# start_xvfb FIRST LAST LOG: starts Xvfb on the first free number from FIRST
-# to LAST, with its output in LOG, and waits until it answers.  On success
+# start_xvfb FIRST LAST LOG [SIZE]: starts Xvfb on the first free number from
+# FIRST to LAST, with its output in LOG and a screen of SIZE (WIDTHxHEIGHT,
+# 1024x768 unless given), and waits until it answers.  On success
 # sets xvfb_pid and display (":N") and returns 0; when none could be
 # started, leaves both empty and returns 1.
 # stop_xvfb: ends the Xvfb started here, if any, and waits for it.
@@ -12,11 +13,11 @@ xvfb_pid=""
 display=""
 
 start_xvfb() {
-  local first=$1 last=$2 log=$3 n
+  local first=$1 last=$2 log=$3 size=${4:-1024x768} n
   display=""
   for n in $(seq "$first" "$last"); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 1 50); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=":$n"; break; fi

@@ -73,9 +73,10 @@ TEST(InputTest, ReleasedKeysClearAndAnyOfThreeKeysSets) {
 
 TEST(InputTest, InactiveApplicationReadsEverythingReleased) {
   TDXInput input;
+  input.SetApplicationActive(false);
+  // Held while in the background (devices that report without the focus).
   input.Keyboard.SetKey(VK_RIGHT, true);
   input.Joystick.SetRawAxis(1, -32768);
-  input.SetApplicationActive(false);
   input.Update();
   EXPECT_TRUE(input.States.none());
   input.ActiveOnly = false;
@@ -86,6 +87,139 @@ TEST(InputTest, InactiveApplicationReadsEverythingReleased) {
   input.SetApplicationActive(true);
   input.Update();
   EXPECT_TRUE(input.States.test(isRight));
+}
+
+// The releases made while another window has the focus never arrive, so
+// losing it lets go of everything: nothing is held when the player returns.
+TEST(InputTest, LosingTheFocusReleasesEveryHeldInput) {
+  TDXInput input;
+  input.Keyboard.SetKey(VK_RIGHT, true);
+  input.Joystick.SetRawAxis(1, -32768);
+  input.Joystick.SetButton(3, true);
+  for (int pad : {4, 9}) input.Controllers.Attach(pad);
+  input.Controllers.SetAxis(4, PadAxis::kLeftX, -32768);
+  input.Controllers.SetAxis(4, PadAxis::kRightTrigger, 32767);
+  input.Controllers.SetButton(9, PadButton::kDpadDown, true);
+  input.Controllers.SetButton(9, PadButton::kStart, true);
+  input.Update();
+  TDXInputStates held;
+  for (int s : {+isUp, +isDown, +isLeft, +isRight, isButton1 + 2, isButton1 + 6, isButton1 + 12}) held.set(static_cast<std::size_t>(s));
+  ASSERT_EQ(input.States, held);
+
+  input.SetApplicationActive(false);
+  input.Update();
+  EXPECT_TRUE(input.States.none());
+  input.SetApplicationActive(true);
+  input.Update();
+  EXPECT_TRUE(input.States.none()) << "nothing stays held after the return";
+  EXPECT_FALSE(input.Keyboard.KeyDown(VK_RIGHT));
+  EXPECT_EQ(input.Joystick.Y(), 0);
+  EXPECT_FALSE(input.Joystick.Button(3));
+
+  // The controllers stay attached and answer at once.
+  EXPECT_EQ(input.Controllers.Count(), 2);
+  input.Controllers.SetButton(9, PadButton::kSouth, true);
+  input.Update();
+  EXPECT_EQ(input.States, TDXInputStates().set(isRight).set(isButton1));
+}
+
+// What the level reads (up, down, left, right) comes from the left stick
+// exactly as from the joystick's stick, with the same dead zone of half the
+// travel; the d-pad, the south button and the right trigger add to it.
+TEST(InputTest, ControllerStickReadsLikeTheJoystick) {
+  const int raws[] = {0, 9000, 16383, -16383, 16500, -16500, 32767, -32768};
+  for (int rawX : raws) {
+    for (int rawY : raws) {
+      TDXInput viaJoystick;
+      viaJoystick.Joystick.SetRawAxis(0, rawX);
+      viaJoystick.Joystick.SetRawAxis(1, rawY);
+      viaJoystick.Update();
+      TDXInput viaController;
+      viaController.Controllers.Attach(1);
+      viaController.Controllers.SetAxis(1, PadAxis::kLeftX, rawX);
+      viaController.Controllers.SetAxis(1, PadAxis::kLeftY, rawY);
+      viaController.Update();
+      EXPECT_EQ(viaController.States, viaJoystick.States) << rawX << "," << rawY;
+    }
+  }
+}
+
+TEST(InputTest, ControllerButtonsTriggersAndOtherAxes) {
+  struct Case {
+    const char* what;
+    std::vector<PadButton> held;
+    PadAxis axis;
+    int raw;
+    std::vector<int> states;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, PadAxis::kLeftX, 0, {}},
+      {"d-pad up", {PadButton::kDpadUp}, PadAxis::kLeftX, 0, {isUp, isButton1 + 11}},
+      {"d-pad down", {PadButton::kDpadDown}, PadAxis::kLeftX, 0, {isDown, isButton1 + 12}},
+      {"d-pad left", {PadButton::kDpadLeft}, PadAxis::kLeftX, 0, {isLeft, isButton1 + 13}},
+      {"d-pad right", {PadButton::kDpadRight}, PadAxis::kLeftX, 0, {isRight, isButton1 + 14}},
+      {"south", {PadButton::kSouth}, PadAxis::kLeftX, 0, {isRight, isButton1}},
+      {"south and stick right", {PadButton::kSouth}, PadAxis::kLeftX, 32767, {isRight, isButton1}},
+      {"d-pad up, stick down", {PadButton::kDpadUp}, PadAxis::kLeftY, 32767, {isUp, isDown, isButton1 + 11}},
+      {"trigger half way", {}, PadAxis::kRightTrigger, 16383, {}},
+      {"trigger beyond half", {}, PadAxis::kRightTrigger, 16500, {isRight}},
+      {"trigger full", {}, PadAxis::kRightTrigger, 32767, {isRight}},
+      {"left trigger", {}, PadAxis::kLeftTrigger, 32767, {}},
+      {"right stick", {}, PadAxis::kRightX, 32767, {}},
+      {"right stick up", {}, PadAxis::kRightY, -32768, {}},
+      {"west, start and back", {PadButton::kWest, PadButton::kStart, PadButton::kBack}, PadAxis::kLeftX, 0,
+       {isButton1 + 2, isButton1 + 6, isButton1 + 4}},
+      {"touchpad", {PadButton::kTouchpad}, PadAxis::kLeftX, 0, {isButton1 + 20}},
+  };
+  for (const Case& c : cases) {
+    TDXInput input;
+    input.Controllers.Attach(3);
+    for (PadButton b : c.held) input.Controllers.SetButton(3, b, true);
+    input.Controllers.SetAxis(3, c.axis, c.raw);
+    EXPECT_TRUE(input.States.none()) << "states change only at the update";
+    input.Update();
+    TDXInputStates want;
+    for (int s : c.states) want.set(static_cast<std::size_t>(s));
+    EXPECT_EQ(input.States, want) << c.what;
+  }
+}
+
+// Connect, move, press, pull out in mid-press: the controller's inputs go
+// with it, while the others' stay.
+TEST(InputTest, ControllerPulledOutInMidPressReleasesWhatItHeld) {
+  TDXInput input;
+  input.Update();
+  EXPECT_TRUE(input.States.none());
+  input.Controllers.SetButton(5, PadButton::kSouth, true);  // not attached yet: ignored
+  input.Controllers.Attach(5);
+  input.Update();
+  EXPECT_TRUE(input.States.none()) << "a new controller starts at rest";
+
+  input.Controllers.SetAxis(5, PadAxis::kLeftY, -30000);
+  input.Controllers.SetButton(5, PadButton::kSouth, true);
+  input.Update();
+  EXPECT_EQ(input.States, TDXInputStates().set(isUp).set(isRight).set(isButton1));
+
+  input.Controllers.Attach(6);
+  input.Controllers.SetButton(6, PadButton::kDpadDown, true);
+  input.Keyboard.SetKey(VK_UP, true);
+  input.Update();
+  EXPECT_EQ(input.States, TDXInputStates().set(isUp).set(isDown).set(isRight).set(isButton1).set(isButton1 + 12));
+
+  input.Controllers.Detach(5);
+  input.Update();
+  EXPECT_EQ(input.States, TDXInputStates().set(isUp).set(isDown).set(isButton1 + 12))
+      << "the keyboard and the other controller still hold theirs";
+  input.Controllers.SetAxis(5, PadAxis::kLeftY, 30000);  // a late event of the pulled one
+  input.Controllers.Detach(6);
+  input.Keyboard.SetKey(VK_UP, false);
+  input.Update();
+  EXPECT_TRUE(input.States.none());
+  EXPECT_EQ(input.Controllers.Count(), 0);
+
+  input.Controllers.Attach(5);  // plugged in again: at rest
+  input.Update();
+  EXPECT_TRUE(input.States.none());
 }
 
 // Axis readings run -1000..1000 and read 0 within half of the travel.

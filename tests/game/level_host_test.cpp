@@ -112,6 +112,34 @@ TEST_F(LevelHostTest, FramesRunOnlyWhileTheTimerIsOnAndTheWindowActive) {
   EXPECT_EQ(level.log, (Log{"key p", "key p", "frame", "frame"}));
 }
 
+// The window loses the focus with the throttle, a stick and buttons held on
+// every kind of device: after the return nothing is held, whatever the
+// devices reported while the level was away.
+TEST_F(LevelHostTest, LosingTheFocusReleasesEveryHeldInput) {
+  ASSERT_TRUE(host.Start());
+  TDXInput& input = level.DXInput;
+  input.Keyboard.SetKey(VK_RIGHT, true);
+  input.Keyboard.SetKey(VK_UP, true);
+  input.Joystick.SetRawAxis(1, 32767);
+  input.Joystick.SetButton(2, true);
+  input.Controllers.Attach(11);
+  input.Controllers.SetButton(11, PadButton::kSouth, true);
+  input.Controllers.SetAxis(11, PadAxis::kLeftX, -32768);
+  Step();
+  input.Update();
+  ASSERT_EQ(input.States.count(), 6u);
+
+  host.SetActive(false);
+  Step();
+  input.Update();
+  EXPECT_TRUE(input.States.none());
+  host.SetActive(true);
+  Step();
+  input.Update();
+  EXPECT_TRUE(input.States.none());
+  EXPECT_EQ(input.Controllers.Count(), 1);
+}
+
 TEST_F(LevelHostTest, CloseInsideAFrameRunsFormCloseFinishesTheFrameAndEndsTheLoop) {
   ASSERT_TRUE(host.Start());
   level.closeInFrame = true;

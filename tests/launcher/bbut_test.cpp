@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/panel.h"
+#include "tests/support/sound_recorder.h"
 #include "tests/ui/test_support.h"
 
 namespace trassa::launcher {
@@ -398,6 +399,40 @@ TEST_F(ButtonTest, CaptionIsDrawnAtItsPlaceWithTheStateFont) {
     for (int xx = pressed.left; xx < pressed.right; ++xx) white = white || form.PixelAt(xx, yy) == Color{255, 255, 255};
   EXPECT_TRUE(white);
 }
+
+// The button's sounds follow what the player does with the pointer: one
+// enter each time it comes over the button (back over a held one too), one
+// click for each click and none for a press released elsewhere.
+struct SoundCase {
+  const char* name;
+  const char* events;
+  bool enabled;
+  int enters;
+  int clicks;
+};
+
+class ButtonSounds : public ButtonTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(ButtonSounds, EnterAndClick) {
+  const SoundCase& c = GetParam();
+  trassa::testing::SoundRecorder sound;
+  button.SetSound(sound);
+  button.SetEnabled(c.enabled);
+  Run(c.events);
+  EXPECT_EQ(sound.Count("enter"), c.enters);
+  EXPECT_EQ(sound.Count("click"), c.clicks);
+  EXPECT_EQ(sound.events.size(), static_cast<std::size_t>(c.enters + c.clicks));
+  EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ButtonSounds,
+    ::testing::Values(SoundCase{"Hover", "i", true, 1, 0}, SoundCase{"HoverLeaveHover", "ioi", true, 2, 0},
+                      SoundCase{"Click", "idu", true, 1, 1},
+                      SoundCase{"PressLeaveReleaseOutside", "idou", true, 1, 0},
+                      SoundCase{"PressLeaveReturnRelease", "idoiu", true, 2, 1},
+                      SoundCase{"DoubleClick", "iduDu", true, 1, 2}, SoundCase{"Disabled", "idu", false, 0, 0}),
+    [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace trassa::launcher

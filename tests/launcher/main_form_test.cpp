@@ -16,6 +16,7 @@
 #include "platform/system/folders.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
+#include "tests/support/sound_recorder.h"
 
 namespace trassa::launcher {
 namespace {
@@ -281,6 +282,28 @@ TEST_P(Closing, ShrinksAndRisesForTwentyNineTicksThenCloses) {
 INSTANTIATE_TEST_SUITE_P(Buttons, Closing,
                          ::testing::Values(CloseCase{"CloseKey", &TForm1::BBut1}, CloseCase{"ExitEntry", &TForm1::BBut8}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// The close key and the exit entry start one closing sound; asking again
+// while the window shrinks starts no second one.  Every button of the form
+// and of its panels (made by their own files) clicks.
+TEST_F(FormTest, ClosingSoundsOnceAndEveryButtonClicks) {
+  trassa::testing::SoundRecorder sound;
+  TForm1 form(sound);
+  TBBut* panelButton = nullptr;
+  for (ui::Control* c : form.Panel2.Children())
+    if (auto* b = dynamic_cast<TBBut*>(c)) panelButton = b;
+  ASSERT_NE(panelButton, nullptr);
+  panelButton->Click();
+  EXPECT_EQ(sound.Count("click"), 1);
+  ClickCentre(form, form.BBut8);
+  EXPECT_EQ(sound.events.back(), "close");
+  now += 15;
+  ui::App().RunDueTimers();
+  form.BBut1Click();
+  ClickCentre(form, form.BBut8);
+  EXPECT_EQ(sound.Count("close"), 1);
+  EXPECT_EQ(sound.Count("click"), 3);
+}
 
 TEST_F(FormTest, ClosingWindowKeepsAtLeastOnePixelOnScreen) {
   TForm1 form;

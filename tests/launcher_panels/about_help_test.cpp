@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "launcher/build_info.h"
 #include "launcher/credits.h"
 #include "launcher/main_form.h"
 #include "panels_fixture.h"
@@ -100,10 +102,20 @@ TEST_F(AboutTest, TheTextsFitTheirPlaces) {
   TForm1 form;
   const ui::Label& credits = Label(form, 0);
   const std::string text = credits.Caption();
-  for (const char* part : {"SDL2", "SDL_ttf", "libpng", "libjpeg-turbo", "fontconfig", "2026"})
+  // The sprite library and the compiler the game was built with, as the
+  // build knows them, and who made it.
+  for (const std::string& part : {std::string("SDL2 ") + std::string(kBuildSdlVersion),
+                                  Cp("Компилятор: ") + std::string(kBuildCompiler) + ".",
+                                  Cp("команда разработчиков игры «Трасса»")})
     EXPECT_NE(text.find(part), std::string::npos) << part;
-  EXPECT_NE(text.find(Cp("команда")), std::string::npos);
   EXPECT_EQ(text.find('\n'), std::string::npos);  // one paragraph
+  // The runs of spaces break the lines where the text asks: each of these
+  // begins a line.
+  std::vector<std::string> firstWords;
+  for (const std::string& line : credits.Lines()) firstWords.push_back(line.substr(0, line.find(' ')));
+  for (const char* word : {"Мотогонки", "сделала", "Спрайты", "надписи", "Компилятор:"})
+    EXPECT_NE(std::find(firstWords.begin(), firstWords.end(), Cp(word)), firstWords.end())
+        << word << " in " << ::testing::PrintToString(credits.Lines());
   // The credits fit their label whole and end where the requirements begin
   // 130 pixels below them; the last line's descent may reach the top few
   // pixels of the requirements' first line, which hold no ink.
@@ -111,6 +123,8 @@ TEST_F(AboutTest, TheTextsFitTheirPlaces) {
       static_cast<int>(credits.Lines().size()) * ui::Canvas::TextHeight(credits.GetFont());
   EXPECT_LE(creditsHeight, credits.Height());
   EXPECT_LE(creditsHeight, 130 + 4) << ::testing::PrintToString(credits.Lines());
+  for (const std::string& line : credits.Lines())
+    EXPECT_LE(ui::Canvas::TextWidth(credits.GetFont(), line), credits.Width()) << line;
 
   EXPECT_EQ(Label(form, 1).Caption(),
             Cp("          Системные требования:              видеокарта не менее 16 Мб, 32 Мб ОЗУ, звуковая "
@@ -118,7 +132,7 @@ TEST_F(AboutTest, TheTextsFitTheirPlaces) {
   EXPECT_EQ(Label(form, 1).Width(), 261);
 
   const ui::Label& notice = Label(form, 2);
-  EXPECT_NE(notice.Caption().find("2026"), std::string::npos);
+  EXPECT_EQ(notice.Caption(), Cp("© 2006 команда игры «Трасса»"));
   EXPECT_EQ(notice.Lines().size(), 1u);
   EXPECT_LE(notice.Left() + notice.Width(), form.Image4.Width() - 4);
 }

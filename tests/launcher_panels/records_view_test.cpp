@@ -193,6 +193,32 @@ TEST_P(MissingPairFile, ShowsTheRanksAndReportsTheFile) {
   EXPECT_FALSE(fs::exists(gameDir / "resna.tmp"));
 }
 
+// The error box is modal and nothing paints while it is up: what lies behind
+// it must already be the records panel that the click opened, not the menu
+// from before the click.
+TEST_P(MissingPairFile, TheWindowBehindTheErrorBoxShowsTheOpenedPanel) {
+  fs::remove(gameDir / GetParam());
+  TForm1 form;
+  form.PaintNow();
+  auto picture = [&] {
+    std::vector<ui::Color> pixels;
+    for (int y = 0; y < form.Height(); y += 2)
+      for (int x = 0; x < form.Width(); x += 2) pixels.push_back(form.PixelAt(x, y));
+    return pixels;
+  };
+  const std::vector<ui::Color> menu = picture();
+  std::vector<std::vector<ui::Color>> behindTheBox;
+  sys::SetErrorBoxHook([&](const std::string&) { behindTheBox.push_back(picture()); });
+  ClickCentre(form, form.BBut5);
+  sys::SetErrorBoxHook(nullptr);
+
+  ASSERT_EQ(behindTheBox.size(), 1u);
+  ASSERT_TRUE(form.Panel2.Visible());
+  form.PaintNow();
+  EXPECT_NE(picture(), menu) << "the panel covers the menu";
+  EXPECT_EQ(behindTheBox[0], picture()) << "the box covers the panel, painted as the click left it";
+}
+
 INSTANTIATE_TEST_SUITE_P(EitherFile, MissingPairFile, ::testing::Values("ressc.dat", "resna.dat"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 5);

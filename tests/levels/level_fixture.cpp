@@ -51,8 +51,9 @@ void LoadTestPictures(TForm1& form) {
   }
 }
 
-FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed) {
+FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound) {
   FormOptions options;
+  options.sound = sound;
   options.level.displayMode = game::TDXDraw::Mode::kHeadless;
   options.level.clock = &clock;
   options.seed = seed;
@@ -60,7 +61,7 @@ FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed) {
 }
 
 LevelRun::LevelRun(const LevelConfig& config, const RunOptions& options)
-    : form(config, HeadlessOptions(clock, options.seed)), host(form) {
+    : form(config, HeadlessOptions(clock, options.seed, options.sound)), host(form) {
   // Frames run by hand never tick the timer, whose rate would then read 0
   // (the fastest tier); tests choose another rate where they need one.
   form.frameRateOverride = 1000;

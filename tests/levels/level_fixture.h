@@ -44,6 +44,7 @@ struct RunOptions {
   std::uint32_t seed = 12345;
   bool start = true;            // run FormCreate and the display set-up
   bool testPictures = true;     // else the items stay empty
+  audio::SoundEvents* sound = nullptr;  // where the race's sound events go
 };
 
 class LevelRun {
@@ -70,7 +71,7 @@ class LevelRun {
   game::LevelHost host;
 };
 
-FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed);
+FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound = nullptr);
 
 // Counts the pixels of exactly this colour in [x1, x2) x [y1, y2).
 int CountPixels(const game::TDXDraw& display, int x1, int y1, int x2, int y2, game::TColor color);

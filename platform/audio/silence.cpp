@@ -1,0 +1,10 @@
+#include "platform/audio/sound_events.h"
+
+namespace trassa::audio {
+
+SoundEvents& Silence() {
+  static SoundEvents silence;
+  return silence;
+}
+
+}  // namespace trassa::audio

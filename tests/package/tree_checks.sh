@@ -1,0 +1,96 @@
+# Checks of an installed game tree, sourced by installed_game.sh (a tree
+# installed with DESTDIR) and debian_package.sh (the package's contents).
+#
+# check_tree ROOT PREFIX ID VERSION: the tree under ROOT holds the game as
+# installed with PREFIX (absolute, e.g. /usr): exactly the files of
+# installed_files.txt with their modes; the menu entry and the metadata
+# valid and naming ID, the command, the icon and the window class; the icons
+# at their sizes; the manual page naming the game folder; the command's
+# --version and --help.  Calls fail (defined by the caller) on the first
+# fault.
+
+tree_checks_dir=$(dirname "${BASH_SOURCE[0]}")
+
+# "mode path" lines of the files the tree must hold, ID filled in.
+expected_files() {
+  grep -v '^#' "$tree_checks_dir/installed_files.txt" | sed "s/@ID@/$1/g"
+}
+
+# The value of KEY in the [Desktop Entry] group of a desktop file.
+desktop_value() {
+  sed -n "/^\[Desktop Entry\]/,/^\[/s/^$2=//p" "$1" | head -n 1
+}
+
+check_tree() {
+  local root=$1 prefix=$2 id=$3 version=$4
+  local top=$root$prefix
+  local expected actual got
+  expected=$(expected_files "$id")
+  actual=$(cd "$top" && find . -type f -printf '%m %P\n' | awk '{ printf "%04d %s\n", $1, $2 }' | LC_ALL=C sort -k2)
+  [ "$actual" = "$expected" ] ||
+    fail "the installed files differ from installed_files.txt (< expected, > installed):
+$(diff <(echo "$expected") <(echo "$actual"))"
+  local links
+  links=$(find "$top" -type l)
+  [ -z "$links" ] || fail "links in the installed tree: $links"
+
+  # The menu entry: valid, and everything it names is there.
+  local desktop=$top/share/applications/$id.desktop
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+  local exec icon class
+  exec=$(desktop_value "$desktop" Exec)
+  icon=$(desktop_value "$desktop" Icon)
+  class=$(desktop_value "$desktop" StartupWMClass)
+  [ "$exec" = "$prefix/games/trassa" ] || fail "the menu entry starts '$exec', not $prefix/games/trassa"
+  [ -x "$root$exec" ] || fail "the menu entry's command $exec is not an installed program"
+  [ "$icon" = "$id" ] || fail "the menu entry's icon is '$icon', not $id"
+  [ "$class" = "$id" ] || fail "the menu entry's StartupWMClass is '$class', not $id"
+
+  # The metadata: valid on its own and together with the entry and icons.
+  local metainfo=$top/share/metainfo/$id.metainfo.xml
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli rejects $metainfo: $(cat "$work/appstream.log")"
+  appstreamcli validate-tree --no-net "$root" >"$work/appstream-tree.log" 2>&1 ||
+    fail "appstreamcli rejects the installed tree: $(cat "$work/appstream-tree.log")"
+  grep -q "<id>$id</id>" "$metainfo" || fail "the metadata's id is not $id"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not launch $id.desktop"
+  grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
+  # Each screenshot it names is one of the committed pictures, of its size.
+  local shots=0 line w h name
+  while read -r line; do
+    w=$(sed -n 's/.* width="\([0-9]*\)".*/\1/p' <<<"$line")
+    h=$(sed -n 's/.* height="\([0-9]*\)".*/\1/p' <<<"$line")
+    name=$(sed -n 's#.*/\([^/<]*\)</image>.*#\1#p' <<<"$line")
+    got=$(identify -format '%wx%h' "$tree_checks_dir/../../packaging/screenshots/$name" 2>/dev/null) ||
+      fail "the metadata shows $name, which packaging/screenshots does not hold"
+    [ "$got" = "${w}x$h" ] || fail "the screenshot $name is $got, the metadata says ${w}x$h"
+    shots=$((shots + 1))
+  done < <(grep '<image' "$metainfo")
+  [ "$shots" -ge 3 ] || fail "the metadata shows fewer than three screenshots"
+
+  # Icons at their sizes.
+  local size
+  for size in 48 64 128 256; do
+    got=$(identify -format '%wx%h' "$top/share/icons/hicolor/${size}x$size/apps/$id.png") ||
+      fail "the $size icon is no picture"
+    [ "$got" = "${size}x$size" ] || fail "the $size icon is $got"
+  done
+  grep -q '<svg' "$top/share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon is no SVG"
+
+  # The manual page: a section 6 page that names the installed game folder.
+  local page
+  page=$(gzip -dc "$top/share/man/man6/trassa.6.gz") || fail "the manual page is not gzip"
+  grep -q '^\.TH TRASSA 6 ' <<<"$page" || fail "the manual page has no '.TH TRASSA 6' heading"
+  grep -qF "$prefix/lib/games/trassa" <<<"$page" || fail "the manual page does not name $prefix/lib/games/trassa"
+  grep -q '@' <<<"$page" && fail "the manual page keeps a placeholder: $(grep '@' <<<"$page")"
+  gzip -dc "$top/share/doc/trassa/changelog.gz" | grep -q "^trassa ($version)" ||
+    fail "the changelog does not begin with version $version"
+
+  # One line each, then the command ends, with no display needed.
+  local out
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/games/trassa" --version) || fail "trassa --version failed"
+  [ "$out" = "trassa $version" ] || fail "trassa --version printed '$out'"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/games/trassa" --help) || fail "trassa --help failed"
+  [ "$(wc -l <<<"$out")" = 1 ] && [[ "$out" == "Usage: trassa "* ]] || fail "trassa --help printed '$out'"
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Takes the screenshots that the game's metadata shows (packaging/screenshots)
+# from the running game: plays the whole chain under Xvfb on a 640 x 480
+# screen with tests/e2e/full_race.sh, which shoots the levels every few tenths
+# of a second, then keeps the launcher's window, one frame of each level and
+# the records table.  Of each level's frames it keeps the one with the most
+# colour on the road ahead of the motorcycle: a car, the bridge, a barrier or
+# an explosion rather than bare asphalt.
+#
+# Usage: tools/screenshots.sh [BUILD_FOLDER]
+# BUILD_FOLDER (build-test unless given, as ./test.sh leaves it) must hold
+# the game folder and the records_dump test helper.  Commit the pictures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build-test}" && pwd)
+out=packaging/screenshots
+mkdir -p "$out"
+
+log=$(mktemp /tmp/trassa-screenshots-XXXXXX.log)
+TRASSA_E2E_KEEP=1 TRASSA_E2E_SHOTS=1 TRASSA_E2E_SCREEN=640x480 \
+  bash tests/e2e/full_race.sh "$build/game" "$build/tests/e2e/records_dump" | tee "$log"
+work=$(sed -n 's/^kept for a look: //p' "$log" | tail -n 1)
+rm -f "$log"
+[ -d "$work" ] || { echo "no pictures: the race did not keep its work folder" >&2; exit 1; }
+
+# The share of strongly coloured pixels on the road right of the motorcycle
+# (asphalt, kerbs and markings are grey).
+colour_ahead() {
+  convert "$1" -crop 440x130+200+295 +repage -colorspace HSL -channel G -separate \
+    -threshold 35% -format '%[fx:mean]' info:
+}
+
+for n in 1 2 3; do
+  best="" best_score=-1
+  for shot in "$work"/first_level_"$n"_at_*.png "$work/first_level_$n.png"; do
+    [ -f "$shot" ] || continue
+    [ "$(identify -format '%wx%h' "$shot")" = 640x480 ] || continue
+    score=$(colour_ahead "$shot")
+    if awk -v a="$score" -v b="$best_score" 'BEGIN { exit !(a > b) }'; then best=$shot best_score=$score; fi
+  done
+  [ -n "$best" ] || { echo "no frame of level_$n in $work" >&2; exit 1; }
+  convert "$best" -strip "$out/level_$n.png"
+  echo "level_$n: $(basename "$best") (colour ahead $best_score)"
+done
+convert "$work/launcher.png" -strip "$out/launcher.png"
+convert "$work/records_2.png" -strip "$out/records.png"
+rm -rf "$work"
+ls -l "$out"
