@@ -26,6 +26,40 @@ std::vector<std::string> ModelLines(const std::string& bytes);
 // A decimal whole number that fits an int, leading zeros allowed.
 std::optional<int> ModelDecimal(const std::string& text);
 
+// A line read as a number of at most `max`: nothing when the game must
+// refuse it (not a decimal whole number, above `max`, or longer than
+// `lineLimit` bytes).
+std::optional<int> ModelNumber(const std::string& line, int max, std::size_t lineLimit);
+
+// A value as the game's error messages quote it: the first 40 bytes, each
+// control byte shown as '?', then "\x85" (…) when the value was longer.
+std::string ModelQuoted(const std::string& text);
+
+// What stands at a path the game is to read: the inputs of the targets that
+// read the chain's files may ask for something other than a regular file.
+enum class EntryKind { Regular, Fifo, Folder, LinkToFile, LinkToFifo, DanglingLink };
+
+// An input that starts with the byte 0xFE asks for the kind its second byte
+// names (modulo the number of kinds); the rest is the content.  Any other
+// input is a regular file's content, so plain seeds stay what they are.
+EntryKind TakeEntryKind(std::string& input);
+
+// Puts the kind of entry at `path` (removing what was there), holding
+// `bytes` where it is or points at a regular file.  Links point into a
+// folder of their own beside the fuzz folder's files.
+void PlantEntry(const std::string& path, EntryKind kind, const std::string& bytes);
+
+// A records pair in one input: the score file, a zero byte, the name file
+// (empty when there is no zero byte).
+struct PairInput {
+  std::string scores;
+  std::string names;
+};
+PairInput SplitPair(const std::string& input);
+
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> EntryNames(const std::string& folder);
+
 // Stops the run with a crash report naming the broken property.
 [[noreturn]] void Fail(const char* property);
 

@@ -35,5 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Fail("a readable file scrambles without error");
   }
   if (fuzz::ReadBytes(path + "temp")) fuzz::Fail("the scratch file is removed");
+  for (const std::string& name : fuzz::EntryNames(fuzz::FuzzFolder())) {
+    if (name.front() == '.') fuzz::Fail("no rewrite leaves a scratch file");
+  }
   return 0;
 }

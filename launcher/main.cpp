@@ -9,6 +9,7 @@
 #include "launcher/main_form.h"
 #include "platform/audio/speaker.h"
 #include "platform/system/folders.h"
+#include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/records_pair.h"
@@ -21,12 +22,16 @@ int main(int argc, char** argv) {
     std::puts(reply->c_str());
     return 0;
   }
+  // The launcher ends a race: a race lock handed to it is given back.
+  trassa::sys::LeaveRace();
   trassa::ui::App().Initialize();
   bool shown = false;
   // Before anything reads the records pair, wherever this player keeps it.
   trassa::sys::RunHandler([] {
-    trassa::shared::RecoverRecordsPair(
-        trassa::sys::RecordsDir(trassa::sys::CurrentDir(), trassa::shared::kRecordsPairNames));
+    const trassa::shared::RecordsLock lock(
+        trassa::sys::RecordsDir(trassa::sys::CurrentDir(), trassa::shared::kRecordsPairNames),
+        trassa::sys::LockKind::Exclusive);
+    trassa::shared::RecoverRecordsPair(lock);
   });
   {
     // Ends after the window, before SDL does: the last click still sounds.

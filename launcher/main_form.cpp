@@ -1,17 +1,29 @@
 #include "launcher/main_form.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "launcher/launcher_art.h"
 #include "launcher/panel_contents.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
+#include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
 #include "platform/ui/application.h"
+#include "shared/chain_files.h"
 
 namespace trassa::launcher {
 namespace {
+
+// Gives the race lock back when the scope ends.
+struct RaceLockRelease {
+  RaceLockRelease() = default;
+  RaceLockRelease(const RaceLockRelease&) = delete;
+  RaceLockRelease& operator=(const RaceLockRelease&) = delete;
+  ~RaceLockRelease() { sys::LeaveRace(); }
+};
 
 const ui::Font kWindowFont{"MS Sans Serif", 11, false, false, false, ui::kClWindowText};
 
@@ -130,19 +142,43 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   const std::string windowsDir = sys::WindowsDir();
-  for (const char* name : kTempFileNames) {
-    const std::string path = windowsDir + "\\Temp\\" + name;
-    sys::TextFile f(path);
-    if (f.TryReset()) {
-      f.Close();
-      sys::DeleteFile(path);
-    }
+  // The Temp folder belongs to a race while one runs: its programs and
+  // hand-over files are left alone then.  While the clean-up runs, no race
+  // can start.
+  if (sys::TakeRaceLock()) {
+    const RaceLockRelease release;
+    CleanUpTempFolder(windowsDir);
   }
   SetDoubleBuffered(true);
   Panel1.SetDoubleBuffered(true);
   Panel2.SetDoubleBuffered(true);
   Panel3.SetDoubleBuffered(true);
   Panel4.SetDoubleBuffered(true);
+}
+
+void TForm1::CleanUpTempFolder(const std::string& windowsDir) {
+  const std::string folder = windowsDir + std::string(shared::kCleanUpFolder);
+  for (const std::string_view name : shared::kTempFileNames) {
+    const std::string path = folder + std::string(name);
+    sys::TextFile f(path);
+    if (f.TryReset()) {
+      f.Close();
+      sys::DeleteFile(path);
+    } else if (sys::FileExists(path) && !sys::IsRegularFile(path)) {
+      // A link, a FIFO or the like, never made by the game: removing it
+      // leaves whatever it points at alone.
+      sys::DeleteFile(path);
+    }
+  }
+  // What interrupted rewrites, copies and scramblings left behind.
+  for (const std::string_view name : shared::kTempWorkingNames) {
+    const std::string path = folder + std::string(name);
+    if (sys::FileExists(path)) sys::DeleteFile(path);
+  }
+  for (const auto& names : {std::span<const std::string_view>(shared::kTempFileNames),
+                            std::span<const std::string_view>(shared::kTempWorkingNames)}) {
+    for (const std::string_view name : names) sys::RemoveScratchLeftovers(folder + std::string(name));
+  }
 }
 
 void TForm1::BBut3Click() { ui::App().Minimize(); }

@@ -19,6 +19,7 @@
 //    panel; every menu handler of a panel starts with it.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "launcher/bbut.h"
@@ -37,10 +38,6 @@ struct FormPart {
 
 class TForm1 : public ui::Form {
  public:
-  // The leftovers of a race in the temp folder, removed at start-up.
-  static constexpr std::array<const char*, 7> kTempFileNames = {
-      "buft.dat", "curd.dat", "level_1.exe", "level_2.exe", "level_3.exe", "resna.dat", "ressc.dat"};
-
   // Every TBBut on the form and its panels tells `sound` of the pointer
   // and of its clicks; the form tells it when it starts closing.
   explicit TForm1(audio::SoundEvents& sound = audio::Silence());
@@ -104,6 +101,9 @@ class TForm1 : public ui::Form {
   ui::Timer Timer2;
 
  private:
+  // Removes the leftovers of the previous race from Temp: the chain's
+  // files, then the scratch files of interrupted rewrites.
+  void CleanUpTempFolder(const std::string& windowsDir);
   void StartClosing();
 
   audio::SoundEvents& sound_;

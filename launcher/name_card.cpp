@@ -1,12 +1,19 @@
 #include "launcher/name_card.h"
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "launcher/launcher_art.h"
 #include "platform/system/file_ops.h"
+#include "platform/system/code_page.h"
 #include "platform/system/folders.h"
+#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
+#include "platform/system/run_error.h"
 #include "platform/ui/application.h"
+#include "shared/chain_files.h"
 #include "shared/hand_over.h"
 #include "shared/records_pair.h"
 
@@ -14,6 +21,22 @@ namespace trassa::launcher {
 namespace {
 
 const ui::Font kNameFont{"Tahoma", 16, true, false, false, ui::kClWindowText};
+
+// Shown in the error box when a race is already running.
+constexpr const char* kRaceRunningText =
+    "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
+
+// Runs an action when the scope ends, however it ends.
+class ScopeExit {
+ public:
+  explicit ScopeExit(std::function<void()> action) : action_(std::move(action)) {}
+  ~ScopeExit() { action_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  std::function<void()> action_;
+};
 
 // The card's two buttons: pictures with their own transparency, no shift
 // when pressed, the picture filling the button.
@@ -51,16 +74,34 @@ void NameCard::BBut4Click() {
 }
 
 void NameCard::BBut10Click() {
-  // The launcher only ends once this handler has returned, whatever fails
-  // below: a race that cannot start still closes the launcher.
-  ui::App().Terminate();
+  // One race at a time: while one runs, nothing of it is touched and the
+  // launcher stays open.
+  if (!sys::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(kRaceRunningText).value());
+  bool started = false;
+  const ScopeExit keepOrGiveBack([&] {
+    if (!started) sys::LeaveRace();
+  });
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
-  // Copies are made as programs (mode 0700) and closed before level_1 runs;
-  // a failed copy is not reported, the start below then finds no program.
-  sys::CopyFile(currentDir + "/level_1.dat", windowsDir + "/Temp/level_1.exe", sys::CopyKind::Program);
-  sys::CopyFile(currentDir + "/level_2.dat", windowsDir + "/Temp/level_2.exe", sys::CopyKind::Program);
-  sys::CopyFile(currentDir + "/level_3.dat", windowsDir + "/Temp/level_3.exe", sys::CopyKind::Program);
+  // Copies are made as programs (mode 0700) and closed before level_1 runs.
+  // A copy that fails (a missing program, a full disk) is reported, the
+  // copies made so far are taken back, and the launcher stays open.
+  std::vector<std::string> copied;
+  try {
+    for (const shared::ChainCopy& program : shared::kRaceStart.programs) {
+      const std::string target = windowsDir + std::string(program.to);
+      sys::ReplaceWithCopy(currentDir + std::string(program.from), target, sys::CopyKind::Program);
+      copied.push_back(target);
+    }
+  } catch (const sys::RunError&) {
+    for (const std::string& target : copied) {
+      if (sys::FileExists(target)) sys::DeleteFile(target);
+    }
+    throw;
+  }
+  // From here on the launcher ends once this handler has returned, whatever
+  // fails below: a race that cannot start still closes the launcher.
+  ui::App().Terminate();
   shared::WriteNameHandOver(windowsDir, Edit1.Text());
   // level_3 puts the records back into the folder named in the hand-over:
   // the launcher's own, or the player's when the launcher's is read-only.
@@ -69,7 +110,9 @@ void NameCard::BBut10Click() {
   // Copies the scrambled pair into the temp folder and unscrambles it there;
   // a records file missing there raises "File not found".
   shared::FetchRecordsPair(recordsDir, windowsDir);
-  sys::StartProgram(windowsDir + "/Temp/Level_1.exe");
+  // level_1 gets the race lock and keeps it for the race.
+  sys::StartProgram(windowsDir + std::string(shared::kRaceStart.firstLevel));
+  started = true;
 }
 
 void NameCard::BBut11Click() { form_.Panel1.Hide(); }

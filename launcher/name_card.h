@@ -15,11 +15,13 @@ class NameCard : public FormPart {
 
   // The menu's start entry: centres and shows the card, focus in the edit.
   void BBut4Click();
-  // Starts the race.  Ends the launcher (terminate request) first, then
-  // installs the level programs into the temp folder, writes the hand-over
-  // files, puts a plain working copy of the records pair there and starts
-  // level_1.  A failing file step ends the handler with its error (the error
-  // box), so no level starts, and the launcher ends all the same.
+  // Starts the race: takes the player's race lock, installs the level
+  // programs into the temp folder, ends the launcher (terminate request),
+  // writes the hand-over files, puts a plain working copy of the records pair
+  // there and starts level_1, which takes the lock over.  A race already
+  // running, or a program copy that fails, is reported in the error box and
+  // the launcher stays open; a later failing file step ends the handler with
+  // its error, so no level starts, and the launcher ends all the same.
   void BBut10Click();
   // Hides the card; the name stays.
   void BBut11Click();

@@ -1,17 +1,21 @@
 #include "launcher/records_view.h"
 
+#include <vector>
+
 #include "launcher/launcher_art.h"
-#include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
-#include "platform/system/text_file.h"
+#include "shared/chain_files.h"
+#include "shared/line_format.h"
 #include "shared/records_pair.h"
-#include "shared/scramble.h"
+#include "shared/shown_records.h"
 
 namespace trassa::launcher {
 namespace {
 
 const ui::Font kGridFont{"Tahoma", 13, false, false, false, ui::kClWindowText};
 constexpr int kShownRows = 10;
+// A time cell shows the first six characters of its score line.
+constexpr std::size_t kShownScoreBytes = 6;
 
 }  // namespace
 
@@ -58,29 +62,27 @@ RecordsView::RecordsView(TForm1& form) : BBut9(&form), StringGrid1(&form.Panel2)
 void RecordsView::BBut5Click() {
   form_.CentrePanel(form_.Panel2, form_.Image2);
   for (int n = 1; n <= kShownRows; ++n) StringGrid1.SetCell(0, n - 1, "    " + std::to_string(n));
-  // The pair and its plain copies lie beside the launcher, or in the
-  // player's own folder when the launcher's cannot be written.
-  const std::string at = sys::RecordsDir(sys::CurrentDir(), shared::kRecordsPairNames) + "/";
-  // Copy results are not reported: a missing file fails at its unscrambling.
-  sys::CopyFile(at + "ressc.dat", at + "ressc.tmp");
-  sys::CopyFile(at + "resna.dat", at + "resna.tmp");
-  shared::UnscrambleFile(at + "ressc.tmp");
-  shared::UnscrambleFile(at + "resna.tmp");
-
-  // Names and times go by their own line numbers; lines past the tenth land
-  // outside the grid, which ignores them.
-  sys::TextFile names(at + "resna.tmp");
-  names.Reset();
-  for (int k = 0; !names.Eof(); ++k) StringGrid1.SetCell(1, k, " " + names.ReadLn());
-  names.Close();
-
-  sys::TextFile scores(at + "ressc.tmp");
-  scores.Reset();
-  for (int k = 0; !scores.Eof(); ++k) StringGrid1.SetCell(2, k, TimeCellText(scores.ReadLn()));
-  scores.Close();
-
-  sys::DeleteFile(at + "resna.tmp");
-  sys::DeleteFile(at + "ressc.tmp");
+  // The pair lies beside the launcher, or in the player's own folder when
+  // the launcher's cannot be written.  The rows are read as the unscrambled
+  // files read, straight from the scrambled pair (no working copies): only
+  // the lines the grid shows are read, so a pair of any size opens at once.
+  // Both files are read before a cell changes, so a missing or unreadable
+  // one leaves the ranks alone.  The lock keeps a records update that is
+  // replacing the pair from being seen half done.
+  std::vector<std::string> names;
+  std::vector<std::string> scores;
+  {
+    const shared::RecordsLock lock(sys::RecordsDir(sys::CurrentDir(), shared::kRecordsPairNames),
+                                   sys::LockKind::Shared);
+    const std::string at = lock.Folder() + "/";
+    scores = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[0]), kShownRows, kShownScoreBytes);
+    names = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[1]), kShownRows, shared::kNameLimit);
+  }
+  // Names and times go by their own line numbers.
+  for (std::size_t k = 0; k < names.size(); ++k) StringGrid1.SetCell(1, static_cast<int>(k), " " + names[k]);
+  for (std::size_t k = 0; k < scores.size(); ++k) {
+    StringGrid1.SetCell(2, static_cast<int>(k), TimeCellText(scores[k]));
+  }
 }
 
 void RecordsView::BBut9Click() { form_.Panel2.Hide(); }

@@ -1,9 +1,8 @@
 #pragma once
 // The records panel, Panel2: the ten best total times in StringGrid1 (rank,
 // name, time), read afresh from the scrambled records pair beside the
-// launcher at every opening, through plain working copies "ressc.tmp" and
-// "resna.tmp" in the current folder that are deleted afterwards.  The pair
-// itself is never changed here.
+// launcher (in the current folder) at every opening.  The pair is never
+// changed here, and nothing is written.
 #include <string>
 #include <string_view>
 
@@ -26,7 +25,8 @@ class RecordsView : public FormPart {
 
   // The menu's results entry: centres and shows the panel, then fills the
   // grid.  A records file missing beside the launcher ends it with "File not
-  // found" (the error box) after the ranks are in.
+  // found" (the error box) after the ranks are in; one that is not a regular
+  // file with "File access denied".
   void BBut5Click();
   // Hides the panel; the grid keeps its texts and its selected row.
   void BBut9Click();

@@ -5,7 +5,8 @@
 #include "levels/level_form.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
-#include "shared/level_finish.h"
+#include "platform/system/locks.h"
+#include "shared/hand_off.h"
 
 namespace trassa::levels {
 
@@ -23,23 +24,30 @@ void TForm1::FormClose() {
   if (!state.Finished) return;
 
   const std::string windowsDir = sys::WindowsDir();
+  const shared::LevelFiles& files = *h.files;
   switch (h.handOff) {
     case HandOff::AppendClock:
-      shared::FinishLevel1(windowsDir, state.ClockMinutes, state.ClockSeconds, state.ClockTicks);
+      shared::AppendClock(windowsDir, files, state.ClockMinutes, state.ClockSeconds, state.ClockTicks);
       break;
     case HandOff::RewriteHandOver:
-      shared::FinishLevel2(windowsDir, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
-                           state.ClockTicks);
+      shared::RewriteHandOver(windowsDir, files, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
+                              state.ClockTicks);
       break;
-    case HandOff::Records:
-      shared::FinishLevel3(windowsDir, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
+    case HandOff::EnterRecords:
+      shared::EnterRecords(windowsDir, files, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
                            state.ClockTicks);
       break;
   }
   // Every file is closed by now; the next program may start while this one
-  // is still ending.
-  const std::string next(h.nextProgram);
-  sys::StartProgram(h.nextProgramInWindowsDir ? windowsDir + next : next);
+  // is still ending.  A level hands the race lock on to the next level; the
+  // launcher gets none, the race being over.
+  const std::string next(files.nextProgram);
+  if (files.nextIsLauncher) {
+    sys::LeaveRace();
+    sys::StartProgram(next);
+  } else {
+    sys::StartProgram(windowsDir + next);
+  }
 }
 
 }  // namespace trassa::levels

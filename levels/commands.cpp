@@ -3,7 +3,9 @@
 #include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "platform/game/canvas.h"
+#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
+#include "shared/chain_files.h"
 
 namespace trassa::levels {
 
@@ -28,8 +30,6 @@ constexpr int kPauseTextY = 440;
 
 // The projectile leaves 20 px below the motorcycle's top edge.
 constexpr double kFireBelowMoto = 20;
-
-constexpr const char* kLauncher = "game.exe";
 
 bool IsPauseKey(unsigned char key) {
   for (unsigned char pauseKey : kPauseKeys)
@@ -85,7 +85,8 @@ void TForm1::FormKeyPress(char& typed) {
         ReleasePicturesOnce(*this);
         DXSpriteEngine.Dead();
         Terminate();
-        sys::StartProgram(kLauncher);
+        sys::LeaveRace();
+        sys::StartProgram(shared::kLauncherProgram);
         break;
       case KeyCommand::Shortcut:
         if (key == kShortcut1) state.ShortcutStep1 = true;

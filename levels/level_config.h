@@ -9,6 +9,7 @@
 
 #include "levels/step_rule.h"
 #include "platform/game/color.h"
+#include "shared/chain_files.h"
 
 namespace trassa::game {
 class TImageSprite;
@@ -81,8 +82,9 @@ struct ExplosionSettings {
 
 // The typed commands a level has, in the order its key handler tests them.
 enum class KeyCommand { Pause, ShowFps, Fire, Escape, Shortcut };
-// What the close handler does with the files after the finish.
-enum class HandOff { AppendClock, RewriteHandOver, Records };
+// What the close handler does with the files after the finish (one function
+// each in shared/hand_off.h).
+enum class HandOff { AppendClock, RewriteHandOver, EnterRecords };
 
 // The on-screen display: positions and the level's own rules for it.
 struct HudLayout {
@@ -105,31 +107,23 @@ struct HudLayout {
 // How a level removes its predecessor's program copy at start.
 enum class PreviousCopy {
   None,
-  // Look for the bare name in the current folder, then in WindowsDir() +
-  // searchFolder; when found anywhere, open, close and delete the copy in
-  // TempDir.  Every failure is an error.
+  // Look for the bare name in the current folder, then in the search folder
+  // of the Temp folder; when found anywhere, open, close and delete the copy
+  // in Temp.  Every failure is an error.
   SearchThenDelete,
-  // Try to open the TempDir copy without an error; when it opens, close and
+  // Try to open the copy in Temp without an error; when it opens, close and
   // delete it (those failures are errors).
   TryOpenThenDelete,
 };
 
-// The literals of the hand-over, each joined directly to the Windows folder
-// (a level spells its separators its own way).
+// The level's part in the program chain.  The files themselves, in this
+// level's spelling, are in shared/chain_files.h.
 struct HandOverSettings {
   HandOff handOff = HandOff::AppendClock;
   PreviousCopy previousCopy = PreviousCopy::None;
-  std::string_view previousCopyName;    // "level_1.exe"
-  std::string_view searchFolder;        // "\\Temp\\"
-  std::string_view previousCopyPath;    // "\\Temp\\level_1.exe"
   bool readsHandOverFile = false;
-  std::string_view handOverFile;        // "/Temp/buft.dat" or "\\Temp\\buft.dat"
-  std::string_view nextProgram;         // started after the finish
-  bool nextProgramInWindowsDir = false; // else started by its bare name
   bool releasePicturesOnClose = false;
-  std::string_view scoreFile;           // third level: the TempDir records pair
-  std::string_view nameFile;
-  std::string_view launcherFolderFile;  // "\\Temp\\curd.dat"
+  const shared::LevelFiles* files = nullptr;
 };
 
 using ObstacleMoveFn = void (*)(TForm1& form, TCar& car, int moveCount);

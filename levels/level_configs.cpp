@@ -151,10 +151,8 @@ LevelConfig MakeLevel1() {
   c.hud.clockTicksPerSecond = 30;
   c.hud.commands = kLevel12Commands;
   c.handOver.handOff = HandOff::AppendClock;
-  c.handOver.handOverFile = "/Temp/buft.dat";
-  c.handOver.nextProgram = "/Temp/Level_2.exe";
-  c.handOver.nextProgramInWindowsDir = true;
   c.handOver.releasePicturesOnClose = true;
+  c.handOver.files = &shared::kLevel1Files;
   return c;
 }
 
@@ -175,14 +173,9 @@ LevelConfig MakeLevel2() {
   c.hud.commands = kLevel12Commands;
   c.handOver.handOff = HandOff::RewriteHandOver;
   c.handOver.previousCopy = PreviousCopy::SearchThenDelete;
-  c.handOver.previousCopyName = "level_1.exe";
-  c.handOver.searchFolder = "\\Temp\\";
-  c.handOver.previousCopyPath = "\\Temp\\level_1.exe";
   c.handOver.readsHandOverFile = true;
-  c.handOver.handOverFile = "\\Temp\\buft.dat";
-  c.handOver.nextProgram = "\\Temp\\Level_3.exe";
-  c.handOver.nextProgramInWindowsDir = true;
   c.handOver.releasePicturesOnClose = true;
+  c.handOver.files = &shared::kLevel2Files;
   return c;
 }
 
@@ -207,15 +200,10 @@ LevelConfig MakeLevel3() {
   c.hud.fireHint = true;
   c.hud.pauseText = true;
   c.hud.commands = kLevel3Commands;
-  c.handOver.handOff = HandOff::Records;
+  c.handOver.handOff = HandOff::EnterRecords;
   c.handOver.previousCopy = PreviousCopy::TryOpenThenDelete;
-  c.handOver.previousCopyPath = "\\Temp\\level_2.exe";
   c.handOver.readsHandOverFile = true;
-  c.handOver.handOverFile = "\\Temp\\buft.dat";
-  c.handOver.nextProgram = "game.exe";
-  c.handOver.scoreFile = "\\Temp\\ressc.dat";
-  c.handOver.nameFile = "\\Temp\\resna.dat";
-  c.handOver.launcherFolderFile = "\\Temp\\curd.dat";
+  c.handOver.files = &shared::kLevel3Files;
   return c;
 }
 

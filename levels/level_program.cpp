@@ -4,11 +4,15 @@
 
 #include "levels/level_form.h"
 #include "platform/audio/speaker.h"
+#include "platform/system/locks.h"
 
 namespace trassa::levels {
 
 int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
              std::span<const EmbeddedFile> sounds) {
+  // Before anything else opens a descriptor: the race lock the previous
+  // program handed on waits at descriptor 3.
+  sys::JoinRace();
   // Opened first, so the first frame already has its sound; without a
   // device it is silent and the race is the same.
   audio::Speaker speaker("level_" + std::to_string(config.number), sounds);

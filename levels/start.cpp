@@ -73,9 +73,9 @@ void TForm1::RemovePreviousCopy() {
   const HandOverSettings& h = config.handOver;
   if (h.previousCopy == PreviousCopy::None) return;
   const std::string windowsDir = sys::WindowsDir();
-  const std::string copyPath = windowsDir + std::string(h.previousCopyPath);
+  const std::string copyPath = windowsDir + std::string(h.files->previousCopy);
   if (h.previousCopy == PreviousCopy::SearchThenDelete) {
-    if (sys::FileSearch(h.previousCopyName, windowsDir + std::string(h.searchFolder)).empty())
+    if (sys::FileSearch(h.files->previousCopyName, windowsDir + std::string(h.files->searchFolder)).empty())
       return;
     sys::TextFile copy(copyPath);
     copy.Reset();
@@ -93,8 +93,8 @@ void TForm1::RemovePreviousCopy() {
 // Each value is stored as soon as it has been read, so a failure leaves the
 // earlier ones set.
 void TForm1::ReadHandOverFile() {
-  shared::ReadHandOver(sys::WindowsDir(), state.PlayerName, state.ClockMinutes, state.ClockSeconds,
-                       state.ClockTicks);
+  shared::ReadHandOver(sys::WindowsDir(), *config.handOver.files, state.PlayerName, state.ClockMinutes,
+                       state.ClockSeconds, state.ClockTicks);
 }
 
 game::TImageSprite& TForm1::CreateSprite(SpriteKind kind) {

@@ -1,57 +1,54 @@
 #include "shared/hand_over.h"
 
-#include "shared/line_files.h"
+#include <cerrno>
+
+#include "platform/system/run_error.h"
+#include "platform/system/text_file.h"
+#include "shared/line_format.h"
 
 namespace trassa::shared {
+namespace {
 
-std::string CleanName(std::string_view name) {
-  std::string clean;
-  clean.reserve(name.size());
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) >= 32) {
-      clean.push_back(c);
-    }
-  }
-  return clean;
-}
+// A folder line longer than this cannot name a folder on Linux.
+constexpr std::size_t kFolderLimit = 4096;
+
+}  // namespace
 
 void WriteNameHandOver(const std::string& windowsDir, std::string_view name) {
-  const std::string path = windowsDir + "/Temp/buft.dat";
-  CreateEmpty(path);
-  AppendText(path, CleanName(name) + kLineEnd);
+  sys::TextFile file(windowsDir + std::string(kRaceStart.handOver));
+  file.Rewrite();
+  file.Close();
+  file.Append();
+  file.WriteLn(CleanName(name));
+  file.Close();
 }
 
 void WriteLauncherFolder(const std::string& windowsDir, std::string_view folder) {
-  ReplaceText(windowsDir + "/Temp/curd.dat", std::string(folder) + kLineEnd);
+  sys::TextFile file(windowsDir + std::string(kRaceStart.launcherFolder));
+  file.Rewrite();
+  file.WriteLn(folder);
+  file.Close();
 }
 
-void AppendClockHandOver(const std::string& windowsDir, int minutes, int seconds, int ticks) {
-  AppendText(windowsDir + "/Temp/buft.dat", DecimalText(minutes) + kLineEnd +
-                                                DecimalText(seconds) + kLineEnd +
-                                                DecimalText(ticks));
+void ReadHandOver(const std::string& windowsDir, const LevelFiles& files, std::string& playerName,
+                  int& clockMinutes, int& clockSeconds, int& clockTicks) {
+  sys::TextFile file(windowsDir + std::string(files.handOver));
+  file.Reset();
+  playerName = ReadNameLine(file);
+  clockMinutes = ReadNumberLine(file, kMaxClockMinutes);
+  clockSeconds = ReadNumberLine(file, kMaxClockSeconds);
+  clockTicks = ReadNumberLine(file, kMaxClockTicks);
+  file.Close();
 }
 
-void RewriteHandOver(const std::string& windowsDir, std::string_view name, int minutes,
-                     int seconds, int ticks) {
-  ReplaceText(windowsDir + "\\Temp\\buft.dat",
-              CleanName(name) + kLineEnd + DecimalText(minutes) + kLineEnd +
-                  DecimalText(seconds) + kLineEnd + DecimalText(ticks));
-}
-
-void ReadHandOver(const std::string& windowsDir, std::string& playerName, int& clockMinutes,
-                  int& clockSeconds, int& clockTicks) {
-  LineReader reader(windowsDir + "\\Temp\\buft.dat");
-  playerName = reader.Next();
-  clockMinutes = DecimalValue(reader.Next());
-  clockSeconds = DecimalValue(reader.Next());
-  clockTicks = DecimalValue(reader.Next());
-  reader.Close();
-}
-
-std::string ReadLauncherFolder(const std::string& windowsDir) {
-  LineReader reader(windowsDir + "\\Temp\\curd.dat");
-  std::string folder = reader.Next();
-  reader.Close();
+std::string ReadLauncherFolder(const std::string& windowsDir, const LevelFiles& files) {
+  sys::TextFile file(windowsDir + std::string(files.launcherFolder));
+  file.Reset();
+  std::string folder = file.ReadLn(kFolderLimit);
+  const bool cut = file.LineCut();
+  file.Close();
+  if (cut) sys::RaiseIoError(ENAMETOOLONG);
+  if (folder.empty() || (folder.front() != '/' && folder.front() != '\\')) sys::RaiseIoError(ENOTDIR);
   return folder;
 }
 

@@ -1,72 +1,87 @@
 #include "shared/records.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "shared/line_files.h"
+#include "platform/system/convert.h"
+#include "platform/system/text_file.h"
+#include "shared/line_format.h"
 
 namespace trassa::shared {
+namespace {
+
+// An entry as read, with its place in the files, which decides between
+// equal values.
+struct Ranked {
+  int value;
+  std::size_t place;
+  std::string name;
+};
+
+bool Better(const Ranked& a, const Ranked& b) {
+  return a.value != b.value ? a.value < b.value : a.place < b.place;
+}
+
+}  // namespace
 
 std::string ScoreLine(int minutes, int seconds, int ticks) {
-  return DecimalText(minutes) + DecimalText(seconds) + DecimalText(ticks);
+  return sys::IntToStr(minutes) + sys::IntToStr(seconds) + sys::IntToStr(ticks);
 }
 
 void OrderRecords(std::vector<RecordEntry>& entries) {
-  // n - 1 passes of neighbour swaps; a pass without a swap ends early, which
-  // gives the same order.  Only a strictly smaller later value moves forward.
-  const std::size_t n = entries.size();
-  for (std::size_t pass = 1; pass < n; ++pass) {
-    bool swapped = false;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      if (entries[i + 1].value < entries[i].value) {
-        std::swap(entries[i], entries[i + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) {
-      break;
-    }
-  }
-  if (entries.size() > kRecordsLimit) {
-    entries.resize(kRecordsLimit);
-  }
+  // Ascending by value, equal values in their order: what the neighbour
+  // swaps give.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const RecordEntry& a, const RecordEntry& b) { return a.value < b.value; });
+  if (entries.size() > kRecordsLimit) entries.resize(kRecordsLimit);
 }
 
 std::vector<RecordEntry> ReadRecords(const std::string& scorePath, const std::string& namePath) {
-  const std::vector<std::string> scores = ReadLines(scorePath);
-  const std::vector<std::string> names = ReadLines(namePath);
-  std::vector<RecordEntry> entries;
-  entries.reserve(scores.size());
-  for (std::size_t i = 0; i < scores.size(); ++i) {
-    RecordEntry entry;
-    entry.value = DecimalValue(scores[i]);
-    if (i < names.size()) {
-      entry.name = names[i];
+  sys::TextFile scores(scorePath);
+  sys::TextFile names(namePath);
+  scores.Reset();
+  names.Reset();
+  // The best entries so far, the worst of them on top: only an entry that
+  // beats it can still be among the best, and its name is the only one kept.
+  std::vector<Ranked> best;
+  best.reserve(kRecordsLimit + 1);
+  for (std::size_t place = 0; !scores.Eof(); ++place) {
+    const int value = ReadNumberLine(scores);
+    // A later entry beats an equal one never, so the test on values alone
+    // is the test on the order.
+    const bool kept = best.size() < kRecordsLimit || value < best.front().value;
+    std::string name = kept ? ReadNameLine(names) : names.ReadLn(0);
+    if (!kept) continue;
+    best.push_back({value, place, std::move(name)});
+    std::push_heap(best.begin(), best.end(), Better);
+    if (best.size() > kRecordsLimit) {
+      std::pop_heap(best.begin(), best.end(), Better);
+      best.pop_back();
     }
-    entries.push_back(std::move(entry));
   }
+  scores.Close();
+  names.Close();
+  std::sort(best.begin(), best.end(), Better);
+  std::vector<RecordEntry> entries;
+  entries.reserve(best.size());
+  for (Ranked& entry : best) entries.push_back({entry.value, std::move(entry.name)});
   return entries;
 }
 
 void WriteRecords(const std::string& scorePath, const std::string& namePath,
                   const std::vector<RecordEntry>& entries) {
-  std::vector<std::string> scores;
-  std::vector<std::string> names;
-  scores.reserve(entries.size());
-  names.reserve(entries.size());
-  for (const RecordEntry& entry : entries) {
-    scores.push_back(DecimalText(entry.value));
-    names.push_back(entry.name);
-  }
-  ReplaceLines(scorePath, scores);
-  ReplaceLines(namePath, names);
+  sys::TextFile scores(scorePath);
+  scores.Rewrite();
+  for (const RecordEntry& entry : entries) scores.WriteLn(sys::IntToStr(entry.value));
+  scores.Close();
+  sys::TextFile names(namePath);
+  names.Rewrite();
+  for (const RecordEntry& entry : entries) names.WriteLn(entry.name);
+  names.Close();
 }
 
-void SortRecords(const std::string& windowsDir) {
-  const std::string scorePath = windowsDir + "\\Temp\\ressc.dat";
-  const std::string namePath = windowsDir + "\\Temp\\resna.dat";
-  std::vector<RecordEntry> entries = ReadRecords(scorePath, namePath);
-  OrderRecords(entries);
-  WriteRecords(scorePath, namePath, entries);
+void SortRecords(const std::string& scorePath, const std::string& namePath) {
+  WriteRecords(scorePath, namePath, ReadRecords(scorePath, namePath));
 }
 
 }  // namespace trassa::shared

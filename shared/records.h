@@ -29,6 +29,9 @@ void OrderRecords(std::vector<RecordEntry>& entries);
 // Reads a plain records pair: one entry per score line; a name file shorter
 // than the score file gives empty names, extra name lines are dropped.  A score
 // line that is not a decimal whole number raises the conversion's RunError.
+// Returns the best kRecordsLimit entries in the order OrderRecords gives
+// them; the files are streamed, so memory and time stay bounded by that
+// limit and linear in the files' size, whatever they hold.
 std::vector<RecordEntry> ReadRecords(const std::string& scorePath,
                                      const std::string& namePath);
 
@@ -37,9 +40,9 @@ std::vector<RecordEntry> ReadRecords(const std::string& scorePath,
 void WriteRecords(const std::string& scorePath, const std::string& namePath,
                   const std::vector<RecordEntry>& entries);
 
-// Reads, orders and rewrites the plain records pair in the Temp folder,
-// windowsDir + "\Temp\ressc.dat" and windowsDir + "\Temp\resna.dat".  A
-// failing read or conversion raises before anything is rewritten.
-void SortRecords(const std::string& windowsDir);
+// Reads, orders and rewrites a plain records pair (level_3 sorts the one in
+// the Temp folder).  A failing read or conversion raises before anything is
+// rewritten.
+void SortRecords(const std::string& scorePath, const std::string& namePath);
 
 }  // namespace trassa::shared

@@ -1,6 +1,8 @@
 #include "shared/scramble.h"
 
-#include "shared/line_files.h"
+#include "platform/system/file_ops.h"
+#include "platform/system/text_file.h"
+#include "shared/chain_files.h"
 
 namespace trassa::shared {
 namespace {
@@ -20,19 +22,39 @@ constexpr bool OffsetKeepsLinesWhole(int offset) {
 static_assert(kScrambleOffset > 0 && kScrambleOffset < 256 && OffsetKeepsLinesWhole(kScrambleOffset),
               "a scrambled name or score line must never hold CR, LF or 26");
 
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Copies the lines of `from` into a rewrite of `to`, each line shifted by
+// `offset` and ended by CR LF.  Lines are streamed in pieces, so a file of
+// any size, or a line of any length, costs one piece of memory.
+void CopyLines(const std::string& from, const std::string& to, int offset) {
+  sys::TextFile in(from);
+  in.Reset();
+  sys::TextFile out(to);
+  out.Rewrite();
+  std::string piece;
+  while (!in.Eof()) {
+    bool lineDone = false;
+    while (!lineDone) {
+      piece.clear();
+      lineDone = in.ReadLnPart(piece, kPiece);
+      out.Write(offset == 0 ? piece : ShiftLine(piece, offset));
+    }
+    out.WriteLn();
+  }
+  in.Close();
+  out.Close();
+}
+
 // Both routines go through the same two rewrites: first the file's lines into
 // the scratch copy, then the scratch copy's lines, shifted, back into the file.
 // The scratch copy is complete before the file is touched, and the file is
 // only ever replaced as a whole.
 void ShiftFile(const std::string& path, int offset) {
-  const std::string scratchPath = path + "temp";
-  ReplaceLines(scratchPath, ReadLines(path));
-  std::vector<std::string> lines = ReadLines(scratchPath);
-  for (std::string& line : lines) {
-    line = ShiftLine(line, offset);
-  }
-  ReplaceLines(path, lines);
-  RemoveFile(scratchPath);
+  const std::string scratchPath = path + std::string(kScrambleScratch);
+  CopyLines(path, scratchPath, 0);
+  CopyLines(scratchPath, path, offset);
+  sys::DeleteFile(scratchPath);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ void Speaker::WriteTrace() {
   }
   try {
     sys::TextFile file(traceFolder_ + "/" + program_ + "-" + std::to_string(getpid()) + ".trace");
-    file.Rewrite(sys::WriteMode::Atomic);
+    file.Rewrite();
     file.Write(text);
     file.Close();
   } catch (...) {

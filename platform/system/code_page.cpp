@@ -34,7 +34,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 // Decodes one UTF-8 sequence at `pos`; strict (no overlong forms, no
 // surrogates, nothing above U+10FFFF). Returns false on malformed input.
-bool DecodeUtf8(std::string_view text, std::size_t& pos, char32_t& cp) {
+bool DecodeOne(std::string_view text, std::size_t& pos, char32_t& cp) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
   std::size_t length = 0;
@@ -71,6 +71,31 @@ bool DecodeUtf8(std::string_view text, std::size_t& pos, char32_t& cp) {
 
 }  // namespace
 
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t cp = 0;
+    if (DecodeOne(utf8, pos, cp)) {
+      out.push_back(cp);
+    } else {
+      out.push_back(U'\uFFFD');
+      ++pos;
+    }
+  }
+  return out;
+}
+
+bool IsUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  char32_t cp = 0;
+  while (pos < text.size()) {
+    if (!DecodeOne(text, pos, cp)) return false;
+  }
+  return true;
+}
+
 char32_t Cp1251ToCodePoint(unsigned char byte) {
   if (byte < 0x80) return byte;
   if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
@@ -101,7 +126,7 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     char32_t cp = 0;
-    if (!DecodeUtf8(utf8, pos, cp)) return std::nullopt;
+    if (!DecodeOne(utf8, pos, cp)) return std::nullopt;
     const auto byte = CodePointToCp1251(cp);
     if (!byte) return std::nullopt;
     out.push_back(static_cast<char>(*byte));

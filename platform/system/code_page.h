@@ -15,6 +15,15 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // code page; nothing is ever dropped silently.
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
 
+// Splits UTF-8 into code points, the one place the game does so (the
+// keyboard's text input, the edit's typing and pasting, messages).  Each
+// byte of a malformed sequence (a stray continuation byte, a cut sequence,
+// an overlong form, a surrogate, anything above U+10FFFF) becomes U+FFFD,
+// and the next character starts right after it.
+std::u32string DecodeUtf8(std::string_view utf8);
+// Whether the text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
 // One character each way.
 char32_t Cp1251ToCodePoint(unsigned char byte);
 std::optional<unsigned char> CodePointToCp1251(char32_t codePoint);

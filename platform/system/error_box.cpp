@@ -48,6 +48,19 @@ bool DisplayAvailable() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// The longest message the box shows: every message of the game is far
+// shorter, and a box that large could not be made on some displays, which
+// would leave the player with no message at all.
+constexpr std::size_t kMessageLimit = 1000;
+
+// The message cut to kMessageLimit bytes at a character boundary, with "…".
+std::string Fitted(std::string_view utf8) {
+  if (utf8.size() <= kMessageLimit) return std::string(utf8);
+  std::size_t end = kMessageLimit;
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  return std::string(utf8.substr(0, end)) + "\u2026";
+}
+
 std::string Title() {
   // The program's own name, as the runtime titled its box with the
   // application's title.
@@ -58,7 +71,7 @@ std::string Title() {
 }  // namespace
 
 void ShowErrorBox(std::string_view utf8Message) {
-  std::string message(utf8Message);
+  const std::string message = Fitted(utf8Message);
   PaintBackdrop();
   if (Hook()) {
     // Copy first: the hook may replace itself.

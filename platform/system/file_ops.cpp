@@ -1,70 +1,69 @@
 #include "platform/system/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "platform/system/internal/file_io.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
-#include "platform/system/text_file.h"
 
 namespace trassa::sys {
-namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
-
-// Copies the open source into a fresh scratch file and commits it over
-// `target`. Returns false on any failure, having removed the scratch file.
-bool CopyInto(int source, const std::string& sourcePath, const std::string& target, mode_t mode) {
-  const std::string scratch = AtomicScratchPath(target);
-  const int out = detail::OpenFile(scratch, O_WRONLY | O_CREAT | O_TRUNC, mode, FileStep::OpenWrite);
-  if (out < 0) return false;
-  const auto fail = [&](bool open) {
-    if (open) ::close(out);
-    ::unlink(scratch.c_str());
-    return false;
-  };
-  // The mode is set exactly, whatever the umask took away.
-  if (!detail::SetFileMode(out, scratch, mode)) return fail(true);
-  std::vector<char> chunk(kChunk);
-  for (;;) {
-    std::size_t got = 0;
-    if (!detail::ReadSome(source, sourcePath, chunk.data(), chunk.size(), got)) return fail(true);
-    if (got == 0) break;
-    if (!detail::WriteAll(out, scratch, std::string_view(chunk.data(), got))) return fail(true);
+void ReplaceWithCopy(std::string_view from, std::string_view to, CopyKind kind) {
+  const std::string source = ResolvePath(from);
+  const std::string target = ResolvePath(to);
+  const int in = detail::OpenForReading(source);
+  if (in < 0) RaiseIoError(errno);
+  struct stat info {};
+  if (::fstat(in, &info) != 0) {
+    const int error = errno;
+    ::close(in);
+    RaiseIoError(error);
   }
-  if (!detail::SyncFile(out, scratch)) return fail(true);
-  // Closed before the rename: a program copy with a write descriptor still
-  // open could not be started (ETXTBSY).
-  if (!detail::CloseFile(out, scratch, true)) return fail(false);
-  if (!detail::RenameFile(scratch, target)) return fail(false);
-  return detail::SyncFolderOf(target);
+  const mode_t mode = kind == CopyKind::Program ? 0700 : ((info.st_mode & 0777) | 0600);
+  std::string scratch;
+  const int out = detail::CreateScratch(target, mode, scratch);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    RaiseIoError(error);
+  }
+  // The mode is set exactly, whatever the umask took away.
+  bool ok = detail::SetFileMode(out, scratch, mode) && detail::CopyBytes(in, source, out, scratch);
+  int error = errno;
+  ::close(in);
+  if (!ok) {
+    ::close(out);
+    ::unlink(scratch.c_str());
+    RaiseIoError(error);
+  }
+  ok = detail::CommitScratch(out, scratch, target);
+  error = errno;
+  if (!ok) RaiseIoError(error);
 }
-
-}  // namespace
 
 bool CopyFile(std::string_view from, std::string_view to, CopyKind kind) {
   try {
-    const std::string source = ResolvePath(from);
-    const std::string target = ResolvePath(to);
-    const int in = detail::OpenFile(source, O_RDONLY, 0, FileStep::OpenRead);
-    if (in < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(in, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-      const mode_t mode = kind == CopyKind::Program ? 0700 : ((info.st_mode & 0777) | 0600);
-      ok = CopyInto(in, source, target, mode);
-    }
-    ::close(in);
-    return ok;
+    ReplaceWithCopy(from, to, kind);
+    return true;
   } catch (const std::exception&) {
     // A hook or an allocation that throws: the copy simply did not happen.
     return false;
   }
+}
+
+void RenameOver(std::string_view from, std::string_view to) {
+  if (!detail::RenameFile(ResolvePath(from), ResolvePath(to))) RaiseIoError(errno);
+}
+
+void FlushFolder(std::string_view folder) {
+  if (!detail::SyncFolder(ResolvePath(folder))) RaiseIoError(errno);
 }
 
 void DeleteFile(std::string_view path) {
@@ -77,7 +76,13 @@ void DeleteFile(std::string_view path) {
 bool FileExists(std::string_view path) {
   const std::string resolved = ResolvePath(path);
   struct stat info {};
-  return ::stat(resolved.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::lstat(resolved.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(std::string_view path) {
+  const std::string resolved = ResolvePath(path);
+  struct stat info {};
+  return ::lstat(resolved.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string FileSearch(std::string_view name, std::string_view folder) {
@@ -85,6 +90,29 @@ std::string FileSearch(std::string_view name, std::string_view folder) {
   std::string inFolder = std::string(folder) + std::string(name);
   if (!folder.empty() && FileExists(inFolder)) return inFolder;
   return {};
+}
+
+void RemoveScratchLeftovers(std::string_view path) {
+  const std::string resolved = ResolvePath(path);
+  const std::string folder = detail::FolderOf(resolved);
+  const std::string name = detail::NameOf(resolved);
+  std::vector<std::string> leftovers;
+  {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) {
+      if (errno == ENOENT || errno == ENOTDIR) return;
+      RaiseIoError(errno);
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+      if (detail::IsScratchName(entry->d_name, name)) leftovers.emplace_back(entry->d_name);
+    }
+  }
+  for (const std::string& leftover : leftovers) {
+    const std::string leftoverPath = resolved.find('/') == std::string::npos
+                                         ? leftover
+                                         : detail::InFolder(folder, leftover);
+    if (!detail::RemoveFile(leftoverPath) && errno != ENOENT) RaiseIoError(errno);
+  }
 }
 
 }  // namespace trassa::sys

@@ -1,5 +1,6 @@
 #include "platform/system/folders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/system/file_ops.h"
 #include "platform/system/run_error.h"
@@ -39,14 +42,99 @@ void MakeFolders(const std::string& path) {
   }
 }
 
-// The folder exists afterwards, is a folder of ours and has mode 0700.
-void MakePrivateFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) RaiseIoError(errno);
+// A descriptor closed on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Removes the entry `name` of the open folder `folder`, a folder with all
+// it holds; links are removed, never followed.
+void RemoveEntry(int folder, const char* name) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) RaiseIoError(errno);
-  if (!S_ISDIR(info.st_mode)) RaiseIoError(ENOTDIR);
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return;
+    RaiseIoError(errno);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    {
+      Descriptor inner(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (inner.Get() < 0) RaiseIoError(errno);
+      const int listed = ::dup(inner.Get());
+      if (listed < 0) RaiseIoError(errno);
+      const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), &::closedir);
+      if (!dir) {
+        ::close(listed);
+        RaiseIoError(errno);
+      }
+      std::vector<std::string> names;
+      while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view entryName(entry->d_name);
+        if (entryName != "." && entryName != "..") names.emplace_back(entryName);
+      }
+      for (const std::string& inside : names) RemoveEntry(inner.Get(), inside.c_str());
+    }
+    if (::unlinkat(folder, name, AT_REMOVEDIR) != 0 && errno != ENOENT) RaiseIoError(errno);
+    return;
+  }
+  if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) RaiseIoError(errno);
+}
+
+// Removes from the open folder whatever the game cannot have made there:
+// every entry another account owns and, when the folder was open to others,
+// every link and every file that others could write to.
+void RemoveForeignEntries(int folder, bool wasOpen) {
+  const int listed = ::dup(folder);
+  if (listed < 0) RaiseIoError(errno);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), &::closedir);
+  if (!dir) {
+    ::close(listed);
+    RaiseIoError(errno);
+  }
+  ::rewinddir(dir.get());
+  std::vector<std::string> untrusted;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool foreign = info.st_uid != ::geteuid();
+    // A folder of ours is left to its own check (Temp is made private next).
+    const bool touchable = wasOpen && !S_ISDIR(info.st_mode) && (S_ISLNK(info.st_mode) || (info.st_mode & 022) != 0);
+    if (foreign || touchable) untrusted.emplace_back(name);
+  }
+  for (const std::string& name : untrusted) RemoveEntry(folder, name.c_str());
+}
+
+// The folder exists afterwards, is ours, has mode 0700 and holds nothing
+// that another account could have put there.  A link of ours standing for
+// it is followed (a player may keep the folder elsewhere); a link or a
+// folder of another account is refused.
+void MakePrivateFolder(const std::string& path) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno != ENOENT) RaiseIoError(errno);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) RaiseIoError(errno);
+  } else if (S_ISLNK(entry.st_mode) && entry.st_uid != ::geteuid()) {
+    RaiseIoError(EACCES);
+  }
+  Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) RaiseIoError(errno);
+  struct stat info {};
+  if (::fstat(folder.Get(), &info) != 0) RaiseIoError(errno);
   if (info.st_uid != ::geteuid()) RaiseIoError(EACCES);
-  if ((info.st_mode & 07777) != 0700 && ::chmod(path.c_str(), 0700) != 0) RaiseIoError(errno);
+  const bool wasOpen = (info.st_mode & 022) != 0;
+  if ((info.st_mode & 07777) != 0700 && ::fchmod(folder.Get(), 0700) != 0) RaiseIoError(errno);
+  RemoveForeignEntries(folder.Get(), wasOpen);
 }
 
 }  // namespace

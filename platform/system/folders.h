@@ -11,9 +11,14 @@ namespace trassa::sys {
 // $HOME/.local/share/trassa when XDG_DATA_HOME is unset or not absolute.
 // It and its "Temp" subfolder are created with mode 0700 when missing, and
 // made private again when they exist with wider permissions, so no other
-// account can plant a program there. No trailing separator. Programs append
-// their own literals ("\\Temp\\buft.dat", "/Temp/Level_2.exe"). Raises
-// RunError when the folder exists but belongs to another account.
+// account can plant a program there. Whatever another account put into
+// either of them is removed at every call (and, in a folder found open to
+// others, every link and every entry others could write to), so nothing in
+// them is trusted that the player's own programs did not make. No trailing
+// separator. Programs append their own literals ("\\Temp\\buft.dat",
+// "/Temp/Level_2.exe"). Raises RunError when the folder, or a link standing
+// for it, belongs to another account, or something that cannot be removed
+// is in the way.
 std::string WindowsDir();
 
 // Where the records pair of the game in `gameFolder` (the launcher's own

@@ -11,10 +11,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/system/locks.h"
 #include "platform/system/paths.h"
+#include "platform/system/run_error.h"
 
 extern char** environ;
 
@@ -91,8 +94,42 @@ bool EndsWithExe(std::string_view path) {
   return tail[0] == '.' && lower(tail[1]) == 'e' && lower(tail[2]) == 'x' && lower(tail[3]) == 'e';
 }
 
+// Whether nobody but this account (and root) can change what the entry at
+// `path` is: owned by us or by root, not writable by group or others, and
+// not in a folder where others could put something else in its place.
+bool OwnedSafely(const struct stat& info) {
+  return (info.st_uid == ::geteuid() || info.st_uid == 0) && (info.st_mode & 022) == 0;
+}
+
+// A program file nobody else can change: a regular file (not a link) that
+// is owned safely, in folders that are owned safely all the way up from the
+// root, except that a folder open to all with the sticky bit (/tmp) may hold
+// the next folder, which others cannot replace there.
+bool StartableSafely(const std::string& path) {
+  struct stat file {};
+  if (::lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || !OwnedSafely(file)) return false;
+  std::unique_ptr<char, decltype(&std::free)> folder(
+      ::realpath(path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1).c_str(),
+                 nullptr),
+      &std::free);
+  if (!folder) return false;
+  std::string current = folder.get();
+  struct stat child = file;
+  for (;;) {
+    struct stat info {};
+    if (::stat(current.c_str(), &info) != 0) return false;
+    const bool stickyForAll = (info.st_mode & S_ISVTX) != 0 && (info.st_uid == ::geteuid() || info.st_uid == 0);
+    if (!OwnedSafely(info) && !(stickyForAll && (child.st_uid == ::geteuid() || child.st_uid == 0))) return false;
+    if (current == "/") return true;
+    child = info;
+    const std::size_t slash = current.rfind('/');
+    current = slash == 0 ? "/" : current.substr(0, slash);
+  }
+}
+
 // Starts `file` with `args` (args[0] included); the result is not reported.
-void Spawn(const std::string& file, std::vector<std::string> args) {
+// A race program passes the race lock on as descriptor 3.
+void Spawn(const std::string& file, std::vector<std::string> args, bool passRaceLock) {
   InstallReaper();
   ReapChildren();
   std::vector<char*> argv;
@@ -123,7 +160,13 @@ void Spawn(const std::string& file, std::vector<std::string> args) {
   posix_spawn_file_actions_t* fileActions = nullptr;
   if (posix_spawn_file_actions_init(&actions) == 0) {
     fileActions = &actions;
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int raceLock = passRaceLock ? HeldRaceLock() : -1;
+    if (raceLock >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, raceLock, 3);
+      posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+    } else {
+      posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    }
   }
   pid_t pid = 0;
   if (posix_spawn(&pid, file.c_str(), fileActions, &attributes, argv.data(), environ) == 0) Remember(pid);
@@ -160,6 +203,8 @@ std::string ProgramPath(std::string_view path) {
 
 void StartProgram(std::string_view path) {
   const std::string program = ProgramPath(path);
+  struct stat entry {};
+  if (::lstat(program.c_str(), &entry) == 0 && !StartableSafely(program)) RaiseIoError(EACCES);
   if (ProgramHook()) {
     StartHook hook = ProgramHook();
     hook(program);
@@ -167,7 +212,7 @@ void StartProgram(std::string_view path) {
   }
   // A bare name is started from the current folder, as the shell did; it
   // is never looked up in PATH.
-  Spawn(program, {program});
+  Spawn(program, {program}, true);
 }
 
 void OpenMailLink(std::string_view link) {
@@ -179,7 +224,7 @@ void OpenMailLink(std::string_view link) {
   }
   const std::string opener = FindInPath("xdg-open");
   if (opener.empty()) return;
-  Spawn(opener, {opener, text});
+  Spawn(opener, {opener, text}, false);
 }
 
 void SetStartHook(StartHook hook) { ProgramHook() = std::move(hook); }

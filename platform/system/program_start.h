@@ -10,7 +10,12 @@ namespace trassa::sys {
 // Starts the program file at `path` (ResolvePath applied; when a name
 // ending in ".exe" matches nothing, the same name without ".exe" is used
 // when that exists). No shell, no arguments; current folder and environment
-// are inherited. The result is ignored; finished children are reaped.
+// are inherited, and the race lock when this process holds it (locks.h).
+// The result is ignored (a missing program starts nothing); finished
+// children are reaped. A program that another account could have changed
+// is never started: a link, a file not owned by this account or root or
+// writable by others, or one in a folder others can write to raises
+// RunError "File access denied".
 void StartProgram(std::string_view path);
 
 // Opens a "mailto:" link with xdg-open when that is installed; result ignored.

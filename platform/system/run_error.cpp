@@ -7,26 +7,6 @@
 #include "platform/system/error_box.h"
 
 namespace trassa::sys {
-namespace {
-
-bool IsUtf8(const std::string& text) {
-  // Every valid UTF-8 text maps to code points; only those outside the code
-  // page are refused as well, so test the encoding alone.
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                               : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || pos + length > text.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return false;
-    }
-    pos += length;
-  }
-  return true;
-}
-
-}  // namespace
 
 RunError::RunError(const std::string& message, int errnoValue)
     : std::runtime_error(message), errno_(errnoValue) {}
@@ -47,6 +27,8 @@ std::string IoErrorMessage(int errnoValue) {
     case EROFS:
     case EISDIR:
     case EEXIST:
+    case ELOOP:  // a link where the game's own file belongs
+    case ENXIO:
       return "File access denied";
     case ENAMETOOLONG:
     case EINVAL:

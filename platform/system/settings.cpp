@@ -100,7 +100,7 @@ Settings LoadSettings() {
     // Lines come back without their ends; a too long file is cut short
     // here and then refused by the parser's line count.
     for (std::size_t n = 0; !file.Eof() && n <= kMaxLines; ++n) {
-      const std::string line = file.ReadLn();
+      const std::string line = file.ReadLn(kMaxLineLength + 1);
       if (line.size() > kMaxLineLength) {
         text.clear();
         text.append(kMaxLineLength + 1, 'x');
@@ -122,7 +122,7 @@ Settings LoadSettings() {
 bool SaveSettings(const Settings& settings) {
   try {
     TextFile file(SettingsPath());
-    file.Rewrite(WriteMode::Atomic);
+    file.Rewrite();
     file.Write(FormatSettings(settings));
     file.Close();
     return true;

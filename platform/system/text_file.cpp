@@ -21,46 +21,26 @@ constexpr off_t kAppendScan = 128;
 
 [[noreturn]] void RaiseLastError() { RaiseIoError(errno); }
 
-// The status of a file just opened for reading or writing.  A folder is
-// refused (EISDIR), as is a failed status; either way the descriptor is
-// closed before the error is raised.
-struct stat StatOfOpenFile(int fd) {
+// Where the data of an open file ends: at a byte 26 in its last block, or
+// at its size.
+off_t DataEnd(int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    RaiseIoError(error);
+  if (::fstat(fd, &info) != 0) return -1;
+  off_t end = info.st_size;
+  const off_t scanFrom = std::max<off_t>(0, end - kAppendScan);
+  std::string tail(static_cast<std::size_t>(end - scanFrom), '\0');
+  if (!tail.empty() && ::pread(fd, tail.data(), tail.size(), scanFrom) == static_cast<ssize_t>(tail.size())) {
+    const auto mark = tail.find(kEndOfFile);
+    if (mark != std::string::npos) end = scanFrom + static_cast<off_t>(mark);
   }
-  return info;
+  return end;
 }
 
 }  // namespace
 
-std::string AtomicScratchPath(std::string_view path) {
-  const std::string resolved = ResolvePath(path);
-  const std::string folder = detail::FolderOf(resolved);
-  std::string name = ".";
-  name += detail::NameOf(resolved);
-  name += ".part";
-  if (resolved.find('/') == std::string::npos) return name;
-  std::string scratch = folder;
-  if (folder != "/") scratch += '/';
-  scratch += name;
-  return scratch;
-}
-
 TextFile::TextFile(std::string_view path) : path_(path) {}
 
-TextFile::~TextFile() {
-  if (mode_ == Mode::Output && scratchPath_.empty()) {
-    // What a handler wrote before it failed stays.
-    try {
-      FlushBuffer();
-    } catch (const RunError&) {
-    }
-  }
-  Discard();
-}
+TextFile::~TextFile() { Discard(); }
 
 void TextFile::Discard() noexcept {
   if (fd_ >= 0) ::close(fd_);
@@ -72,6 +52,7 @@ void TextFile::Discard() noexcept {
   buffer_.clear();
   pos_ = 0;
   atEnd_ = false;
+  lineCut_ = false;
 }
 
 void TextFile::Assign(std::string_view path) {
@@ -82,9 +63,8 @@ void TextFile::Assign(std::string_view path) {
 void TextFile::Reset() {
   if (IsOpen()) Close();
   const std::string resolved = ResolvePath(path_);
-  const int fd = detail::OpenFile(resolved, O_RDONLY, 0, FileStep::OpenRead);
+  const int fd = detail::OpenForReading(resolved);
   if (fd < 0) RaiseLastError();
-  StatOfOpenFile(fd);
   fd_ = fd;
   openPath_ = resolved;
   mode_ = Mode::Input;
@@ -99,76 +79,47 @@ bool TextFile::TryReset() {
   }
 }
 
-void TextFile::Rewrite(WriteMode mode) { OpenForWrite(false, mode); }
+void TextFile::Rewrite() { OpenForWrite(false); }
 
-void TextFile::Append(WriteMode mode) { OpenForWrite(true, mode); }
+void TextFile::Append() { OpenForWrite(true); }
 
-void TextFile::OpenForWrite(bool append, WriteMode mode) {
+void TextFile::OpenForWrite(bool append) {
   if (IsOpen()) Close();
   const std::string resolved = ResolvePath(path_);
-  std::string kept;  // old content carried into an atomic append
+  int old = -1;
+  off_t end = 0;
   if (append) {
-    const int fd = detail::OpenFile(resolved, mode == WriteMode::Atomic ? O_RDONLY : O_RDWR, 0,
-                                    mode == WriteMode::Atomic ? FileStep::OpenRead : FileStep::OpenWrite);
-    if (fd < 0) RaiseLastError();
-    const struct stat info = StatOfOpenFile(fd);
-    // Find the end-of-file mark, if any, in the last block.
-    off_t end = info.st_size;
-    const off_t scanFrom = std::max<off_t>(0, end - kAppendScan);
-    std::string tail(static_cast<std::size_t>(end - scanFrom), '\0');
-    if (!tail.empty() && ::pread(fd, tail.data(), tail.size(), scanFrom) == static_cast<ssize_t>(tail.size())) {
-      const auto mark = tail.find(kEndOfFile);
-      if (mark != std::string::npos) end = scanFrom + static_cast<off_t>(mark);
+    old = detail::OpenForReading(resolved);
+    if (old < 0) RaiseLastError();
+    end = DataEnd(old);
+    if (end < 0) {
+      const int error = errno;
+      ::close(old);
+      RaiseIoError(error);
     }
-    if (mode == WriteMode::Direct) {
-      if (end != info.st_size) {
-        if (AskFaultHook(FileStep::Write, resolved) != 0 || ::ftruncate(fd, end) != 0) {
-          const int error = errno;
-          ::close(fd);
-          RaiseIoError(error);
-        }
-      }
-      if (::lseek(fd, 0, SEEK_END) < 0) {
-        const int error = errno;
-        ::close(fd);
-        RaiseIoError(error);
-      }
-      fd_ = fd;
-      openPath_ = resolved;
-      mode_ = Mode::Output;
-      return;
-    }
-    kept.resize(static_cast<std::size_t>(end));
-    std::size_t done = 0;
-    while (done < kept.size()) {
-      std::size_t got = 0;
-      const bool ok = detail::ReadSome(fd, resolved, kept.data() + done, kept.size() - done, got);
-      if (!ok || got == 0) {
-        const int error = ok ? EIO : errno;  // a file that shrank under us
-        ::close(fd);
-        RaiseIoError(error);
-      }
-      done += got;
-    }
-    ::close(fd);
   }
-
-  if (mode == WriteMode::Direct) {
-    const int fd = detail::OpenFile(resolved, O_WRONLY | O_CREAT | O_TRUNC, 0666, FileStep::OpenWrite);
-    if (fd < 0) RaiseLastError();
-    fd_ = fd;
-    openPath_ = resolved;
-    mode_ = Mode::Output;
-    return;
+  std::string scratch;
+  const int fd = detail::CreateScratch(resolved, 0666, scratch);
+  if (fd < 0) {
+    const int error = errno;
+    if (old >= 0) ::close(old);
+    RaiseIoError(error);
   }
-  const std::string scratch = AtomicScratchPath(resolved);
-  const int fd = detail::OpenFile(scratch, O_WRONLY | O_CREAT | O_TRUNC, 0666, FileStep::OpenWrite);
-  if (fd < 0) RaiseLastError();
+  if (old >= 0) {
+    // The old content, streamed: a file of any size costs one chunk.
+    const bool copied = detail::CopyBytes(old, resolved, fd, scratch, end);
+    const int error = errno;
+    ::close(old);
+    if (!copied) {
+      ::close(fd);
+      ::unlink(scratch.c_str());
+      RaiseIoError(error);
+    }
+  }
   fd_ = fd;
   openPath_ = resolved;
   scratchPath_ = scratch;
   mode_ = Mode::Output;
-  buffer_ = std::move(kept);
 }
 
 bool TextFile::Fill() {
@@ -190,44 +141,62 @@ bool TextFile::Fill() {
   return got > 0;
 }
 
-bool TextFile::Eof() {
+void TextFile::RequireInput() const {
   if (mode_ == Mode::Closed) throw RunError("File not open");
   if (mode_ != Mode::Input) throw RunError("File not open for input");
+}
+
+bool TextFile::Eof() {
+  RequireInput();
   if (pos_ >= buffer_.size() && !Fill()) return true;
   return buffer_[pos_] == kEndOfFile;
 }
 
-std::string TextFile::ReadLn() {
-  if (mode_ == Mode::Closed) throw RunError("File not open");
-  if (mode_ != Mode::Input) throw RunError("File not open for input");
-  std::string line;
+bool TextFile::ReadLnPart(std::string& text, std::size_t limit) {
+  RequireInput();
+  std::size_t taken = 0;
+  bool skipping = false;
   // The text: up to the first CR, LF or end-of-file mark.
-  char stop = 0;
-  for (;;) {
-    if (pos_ >= buffer_.size() && !Fill()) return line;
+  while (!skipping) {
+    if (pos_ >= buffer_.size() && !Fill()) return true;
     const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
-    const auto it = std::find_if(begin, buffer_.end(),
-                                 [](char c) { return c == '\r' || c == '\n' || c == kEndOfFile; });
-    line.append(begin, it);
-    pos_ = static_cast<std::size_t>(it - buffer_.begin());
-    if (it != buffer_.end()) {
-      stop = *it;
-      break;
-    }
+    const auto stop = std::find_if(begin, buffer_.end(),
+                                   [](char c) { return c == '\r' || c == '\n' || c == kEndOfFile; });
+    const std::size_t available = static_cast<std::size_t>(stop - begin);
+    const std::size_t take = std::min(available, limit - taken);
+    text.append(begin, begin + static_cast<std::ptrdiff_t>(take));
+    taken += take;
+    pos_ += take;
+    if (take < available) return false;  // more of this line follows
+    if (stop == buffer_.end()) continue;
+    if (*stop == kEndOfFile) return true;  // the mark stays: Eof is true from now on
+    skipping = true;
   }
-  if (stop == kEndOfFile) return line;  // the mark stays: Eof is true from now on
   // The next line begins after the following LF; whatever lies between a
   // CR and that LF belongs to no line. The end-of-file mark stops the skip.
   for (;;) {
-    if (pos_ >= buffer_.size() && !Fill()) return line;
+    if (pos_ >= buffer_.size() && !Fill()) break;
     const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
     const auto it = std::find_if(begin, buffer_.end(), [](char c) { return c == '\n' || c == kEndOfFile; });
     pos_ = static_cast<std::size_t>(it - buffer_.begin());
     if (it == buffer_.end()) continue;
     if (*it == '\n') ++pos_;
-    return line;
+    break;
   }
+  return true;
 }
+
+std::string TextFile::ReadLn(std::size_t limit) {
+  std::string line;
+  lineCut_ = false;
+  if (ReadLnPart(line, limit)) return line;
+  lineCut_ = true;
+  std::string dropped;
+  while (!ReadLnPart(dropped, kChunk)) dropped.clear();
+  return line;
+}
+
+std::string TextFile::ReadLn() { return ReadLn(std::string::npos); }
 
 void TextFile::Write(std::string_view text) {
   if (mode_ == Mode::Closed) throw RunError("File not open");
@@ -243,8 +212,7 @@ void TextFile::WriteLn(std::string_view text) {
 
 void TextFile::FlushBuffer() {
   if (mode_ != Mode::Output || buffer_.empty()) return;
-  const std::string target = scratchPath_.empty() ? openPath_ : scratchPath_;
-  if (!detail::WriteAll(fd_, target, buffer_)) {
+  if (!detail::WriteAll(fd_, scratchPath_, buffer_)) {
     const int error = errno;
     buffer_.clear();
     RaiseIoError(error);
@@ -255,41 +223,23 @@ void TextFile::FlushBuffer() {
 void TextFile::Close() {
   if (mode_ == Mode::Closed) throw RunError("File not open");
   if (mode_ == Mode::Input) {
-    ::close(fd_);
-    fd_ = -1;
     Discard();
     return;
   }
-  const bool atomic = !scratchPath_.empty();
-  const std::string target = atomic ? scratchPath_ : openPath_;
   try {
     FlushBuffer();
-    if (atomic && !detail::SyncFile(fd_, target)) RaiseLastError();
   } catch (const RunError&) {
-    Discard();  // also drops the scratch file of an atomic rewrite
+    Discard();  // also drops the scratch file
     throw;
   }
   const int fd = fd_;
   fd_ = -1;
-  if (!detail::CloseFile(fd, target, true)) {
-    const int error = errno;
-    Discard();
-    RaiseIoError(error);
-  }
-  if (atomic) {
-    if (!detail::RenameFile(scratchPath_, openPath_)) {
-      const int error = errno;
-      Discard();
-      RaiseIoError(error);
-    }
-    scratchPath_.clear();  // committed: nothing left to drop
-    if (!detail::SyncFolderOf(openPath_)) {
-      const int error = errno;
-      Discard();
-      RaiseIoError(error);
-    }
-  }
+  const bool committed = detail::CommitScratch(fd, scratchPath_, openPath_);
+  const int error = errno;
+  // Either renamed or already removed: nothing of it is left to drop.
+  scratchPath_.clear();
   Discard();
+  if (!committed) RaiseIoError(error);
 }
 
 }  // namespace trassa::sys

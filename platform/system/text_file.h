@@ -5,6 +5,14 @@
 // whole. Every failure raises RunError with the runtime's message; using a
 // file that is not open, or open the other way, raises "File not open",
 // "File not open for input" or "File not open for output".
+//
+// The file is opened as every file of the game is (internal/file_io.h):
+// reading takes only a regular file, never through a link and never
+// blocking ("File access denied" otherwise); writing always goes to a new
+// scratch file beside the file, which Close() flushes, renames over the file
+// and commits by flushing the folder. A file destroyed or failing before
+// that leaves the old file untouched, so what is on disk is always either
+// the old content or the new.
 #pragma once
 
 #include <cstddef>
@@ -13,24 +21,11 @@
 
 namespace trassa::sys {
 
-enum class WriteMode {
-  Direct,  // writes go to the file itself
-  // The new content goes to a scratch file in the same folder; Close()
-  // flushes it (fsync), renames it over the file and flushes the folder.
-  // A file destroyed or failing before that leaves the old file untouched.
-  Atomic,
-};
-
-// The scratch file an atomic rewrite or copy of `path` writes to (same
-// folder; removed on success and on failure). Callers that recover after a
-// crash remove it.
-std::string AtomicScratchPath(std::string_view path);
-
 class TextFile {
  public:
   TextFile() = default;
   explicit TextFile(std::string_view path);
-  ~TextFile();  // closes quietly; an uncommitted atomic rewrite is dropped
+  ~TextFile();  // closes quietly; an uncommitted rewrite is dropped
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
@@ -39,41 +34,53 @@ class TextFile {
   void Assign(std::string_view path);
   const std::string& Path() const { return path_; }
 
-  void Reset();                                  // open for reading
-  bool TryReset();                               // the same, false instead of raising
-  void Rewrite(WriteMode mode = WriteMode::Direct);  // create or truncate
+  void Reset();     // open for reading
+  bool TryReset();  // the same, false instead of raising
+  // Create or truncate: the file holds what is written until Close().
+  void Rewrite();
   // Opens an existing file for writing at its end ("File not found" when
   // missing). A byte 26 in its last 128 bytes is the file's end: the file is
-  // cut there first. Atomic mode copies the old content into the scratch file.
-  void Append(WriteMode mode = WriteMode::Direct);
+  // cut there first. The old content is copied into the scratch file.
+  void Append();
 
   std::string ReadLn();  // "" at the end of the file
-  bool Eof();            // at the end of the data or at a byte 26
+  // The same, keeping at most `limit` bytes of the line's text; the rest of
+  // the line is read past without being kept, so a line of any length costs
+  // no more memory than `limit`. LineCut() tells whether bytes were dropped.
+  std::string ReadLn(std::size_t limit);
+  bool LineCut() const { return lineCut_; }
+  // Streams one line in pieces: appends at most `limit` bytes of the line's
+  // text to `text` and returns true when the line is complete (the next call
+  // reads the next line), false when more of this line follows.
+  bool ReadLnPart(std::string& text, std::size_t limit);
+  bool Eof();  // at the end of the data or at a byte 26
 
   void Write(std::string_view text);
   void WriteLn(std::string_view text = {});  // text, then CR LF
 
-  // Writes what is buffered and closes (commits an atomic rewrite). Raises
-  // on failure, the file then being closed all the same.
+  // Writes what is buffered and closes (commits a rewrite). Raises on
+  // failure, the file then being closed all the same.
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
   enum class Mode { Closed, Input, Output };
 
-  void OpenForWrite(bool append, WriteMode mode);
+  void RequireInput() const;
+  void OpenForWrite(bool append);
   bool Fill();
   void FlushBuffer();
   void Discard() noexcept;
 
   std::string path_;
   std::string openPath_;     // resolved path of the open file
-  std::string scratchPath_;  // set in atomic mode
+  std::string scratchPath_;  // set while writing
   int fd_ = -1;
   Mode mode_ = Mode::Closed;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool atEnd_ = false;
+  bool lineCut_ = false;
 };
 
 }  // namespace trassa::sys

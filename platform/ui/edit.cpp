@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/system/code_page.h"
 #include "platform/ui/bevel.h"
 #include "platform/ui/text_codec.h"
 
@@ -95,7 +96,7 @@ void Edit::DeleteSelection() {
 int Edit::InsertText(std::string_view utf8) {
   std::string accepted;
   int refused = 0;
-  for (char32_t cp : DecodeUtf8(utf8)) {
+  for (char32_t cp : sys::DecodeUtf8(utf8)) {
     if (std::optional<char> b = TypedChar(cp))
       accepted.push_back(*b);
     else

@@ -11,7 +11,5 @@ std::string ToScreenText(std::string_view text1251);
 // One typed or pasted character as its Windows-1251 byte; nullopt for a
 // character outside the code page or below 32.
 std::optional<char> TypedChar(char32_t codePoint);
-// Splits UTF-8 into code points; malformed bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view utf8);
 
 }  // namespace trassa::ui

@@ -21,6 +21,7 @@
 #include "platform/system/error_box.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
+#include "shared/hand_off.h"
 #include "shared/hand_over.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/virtual_pad.h"
@@ -167,7 +168,9 @@ TEST(ControllerRace, AControllerPluggedInMidRaceSteersThrottlesFiresAndLetsGoWhe
   ::trassa::testing::TempFolder home("controller-race");
   ::trassa::testing::DataHomeOverride homeOverride(home.Path());
   shared::WriteNameHandOver(sys::WindowsDir(), "Pad");
-  shared::AppendClockHandOver(sys::WindowsDir(), 1, 2, 3);
+  int seconds = 12;
+  int ticks = 13;
+  shared::AppendClock(sys::WindowsDir(), shared::kLevel1Files, 1, seconds, ticks);
   sys::ErrorBoxCapture box;
   std::vector<std::string> started;
   sys::SetStartHook([&started](const std::string& path) { started.push_back(path); });

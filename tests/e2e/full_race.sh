@@ -5,9 +5,10 @@
 # shortcut "jum" with the throttle (Right) held until the level hands over,
 # and at last the launcher again, whose records table must show the race.
 # A second race from the launcher that level_3 started must then add its
-# entry, the pair staying sorted by time.  The sound goes through SDL's disk
-# driver into files, and SOUND_CHECK then hears the engine throughout each
-# level and a burst at every crash (tests/e2e/sound_check.cpp).
+# entry, the pair staying sorted by time; during it a second launcher is
+# started and must leave the running race's files alone.  The sound goes
+# through SDL's disk driver into files, and SOUND_CHECK then hears the engine
+# throughout each level and a burst at every crash (tests/e2e/sound_check.cpp).
 #
 # Usage: full_race.sh GAME_FOLDER RECORDS_DUMP [SOUND_CHECK]
 #    or: full_race.sh --installed COMMAND WINDOW_CLASS GAME_FOLDER RECORDS_DUMP [SOUND_CHECK]
@@ -204,6 +205,32 @@ if [ -n "$installed" ]; then
   note "launcher window class $window_class, with its icon"
 fi
 
+# A second launcher while a race runs: its start-up clean-up must leave the
+# race's files in Temp alone (the race holds the player's race lock), so the
+# race still finishes.  The second launcher is then ended.
+second_launcher_during_race() {  # the running level's window
+  local level_window=$1 before after pid
+  before=$(ls -A "$temp" | sort | tr '\n' ' ')
+  if [ -n "$installed" ]; then
+    setsid "$installed" >>"$work/game.log" 2>&1 &
+  else
+    setsid ./game >>"$work/game.log" 2>&1 &
+  fi
+  pid=$!
+  window_of "$pid" 20 >/dev/null || fail "the second launcher showed no window"
+  sleep 0.5
+  shot second_launcher
+  after=$(ls -A "$temp" | sort | tr '\n' ' ')
+  kill -TERM "$pid" 2>/dev/null
+  for _ in $(seq 1 50); do running "$pid" || break; sleep 0.1; done
+  running "$pid" && kill -KILL "$pid" 2>/dev/null
+  # The level runs only while its window is active: give it the focus back.
+  xdotool windowfocus "$level_window" 2>/dev/null
+  sleep 0.3
+  [ "$before" = "$after" ] || fail "a second launcher changed the running race's files: '$before' became '$after'"
+  note "a second launcher left the race's files alone: $after"
+}
+
 # One race from the open launcher ($launcher_pid, $launcher_window) with the
 # name $1; afterwards both name the launcher that level_3 started.
 race() {
@@ -233,6 +260,7 @@ race() {
     pid=$(process_of "$temp/level_$n.exe" 60) || fail "$tag: level_$n did not start"
     win=$(window_of "$pid" 30) || fail "$tag: level_$n showed no window"
     note "$tag: level_$n runs as $pid, window $win"
+    [ "$tag" = second ] && [ $n = 2 ] && second_launcher_during_race "$win"
     xdotool mousemove 512 384
     sleep 1
     shot "${tag}_level_${n}"

@@ -14,6 +14,7 @@
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
 #include "platform/ui/application.h"
+#include "shared/chain_files.h"
 #include "tests/support/byte_files.h"
 #include "tests/support/hooks.h"
 #include "tests/support/scratch_home.h"
@@ -140,7 +141,7 @@ TEST_F(FormTest, EveryButtonHasItsPlacePicturesAndSettings) {
 }
 
 TEST_F(FormTest, StartUpRemovesEveryLeftoverOfARace) {
-  std::vector<std::string> all(TForm1::kTempFileNames.begin(), TForm1::kTempFileNames.end());
+  std::vector<std::string> all(shared::kTempFileNames.begin(), shared::kTempFileNames.end());
   PutLeftovers(all);
   trassa::testing::WriteBytes((TempDir() / "keep.txt").string(), "not ours");
   sys::ErrorBoxCapture box;
@@ -168,7 +169,7 @@ TEST_F(FormTest, StartUpWithAnEmptyTempFolderTouchesNothing) {
 }
 
 TEST_F(FormTest, ALeftoverThatCannotBeRemovedStopsTheCleanUpButNotTheWindow) {
-  std::vector<std::string> all(TForm1::kTempFileNames.begin(), TForm1::kTempFileNames.end());
+  std::vector<std::string> all(shared::kTempFileNames.begin(), shared::kTempFileNames.end());
   for (std::size_t failing = 0; failing < all.size(); ++failing) {
     SCOPED_TRACE(all[failing]);
     PutLeftovers(all);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "launcher/main_form.h"
 #include "panels_fixture.h"
 #include "platform/system/error_box.h"
+#include "platform/system/file_faults.h"
+#include "platform/system/locks.h"
 #include "platform/ui/edit.h"
 
 namespace trassa::launcher::test {
@@ -179,19 +182,47 @@ INSTANTIATE_TEST_SUITE_P(EitherFile, MissingRecords, ::testing::Values("ressc.da
                            return std::string(info.param).substr(0, 5);
                          });
 
-TEST_F(NameCardTest, AMissingLevelProgramLeavesNoCopyAndTheStartFindsNothing) {
-  PutLevels();
-  fs::remove(gameDir / "level_1.dat");
-  PutRecords({}, {});
-  TForm1 form;  // its clean-up removes older copies
+// A program copy that fails is reported, takes back the copies made before
+// it, starts nothing and leaves the launcher open for another try.
+TEST_F(NameCardTest, AFailedProgramCopyIsReportedAndTheLauncherStaysOpen) {
+  const struct {
+    const char* label;
+    std::string missing;  // a level file taken away, or ""
+    int injected;         // an error injected into the third copy's writes, or 0
+    const char* message;
+  } cases[] = {
+      {"missing first program", "level_1.dat", 0, "File not found"},
+      {"missing last program", "level_3.dat", 0, "File not found"},
+      {"disk full", "", ENOSPC, "Disk full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PutLevels();
+    if (!c.missing.empty()) fs::remove(gameDir / c.missing);
+    PutRecords({}, {});
+    TForm1 form;
+    ASSERT_TRUE(fs::is_empty(TempDir()));
+    OpenCardAndType(form, "Ann");
+    if (c.injected != 0) {
+      sys::SetFaultHook([&c](sys::FileStep step, const std::string& path) {
+        return step == sys::FileStep::Write && path.find(".level_3.exe.") != std::string::npos ? c.injected : 0;
+      });
+    }
+    sys::ErrorBoxCapture box;
+    ClickCentre(form, CardButton(form, 0));
+    sys::SetFaultHook({});
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(fs::is_empty(TempDir()));
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(ui::App().Terminated());
+  }
+  // Mended, the same card starts the race.
+  TForm1 form;
   OpenCardAndType(form, "Ann");
-  sys::ErrorBoxCapture box;
+  PutLevels();
   ClickCentre(form, CardButton(form, 0));
-  EXPECT_TRUE(box.Messages().empty());
-  EXPECT_FALSE(fs::exists(TempDir() / "level_1.exe"));
-  EXPECT_TRUE(fs::exists(TempDir() / "level_2.exe"));
-  // The start is attempted and its failure ignored.
   EXPECT_EQ(started.size(), 1u);
+  EXPECT_TRUE(ui::App().Terminated());
 }
 
 }  // namespace

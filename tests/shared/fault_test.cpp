@@ -17,7 +17,7 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/run_error.h"
-#include "shared/level_finish.h"
+#include "shared/hand_off.h"
 #include "shared/records_pair.h"
 #include "shared/scramble.h"
 #include "tests/shared/shared_fixture.h"
@@ -100,7 +100,7 @@ class RecordsUnderFaults : public SharedFiles {
   void RunUpdate() {
     int seconds = 5;
     int ticks = 12;
-    FinishLevel3(windowsDir, "\xCD\xEE\xE2\xFB\xE9", 28, seconds, ticks);
+    EnterRecords(windowsDir, kLevel3Files, "\xCD\xEE\xE2\xFB\xE9", 28, seconds, ticks);
   }
 
   enum class Pair { Old, New, Mixed };
@@ -160,7 +160,7 @@ TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
     if (!JournalPresent()) {
       EXPECT_NE(LauncherPair(), Pair::Mixed) << "killed at step " << step;
     }
-    RecoverRecordsPair(launcherDir);
+    RecoverPairIn(launcherDir);
     const Pair recovered = LauncherPair();
     EXPECT_NE(recovered, Pair::Mixed) << "killed at step " << step;
     (recovered == Pair::New ? endedNew : endedOld) += 1;
@@ -191,12 +191,12 @@ TEST_F(RecordsUnderFaults, RecoveryKilledAtEveryStepCanBeRunAgain) {
   };
   for (int step = 1;; ++step) {
     committed();
-    const ChildRun run = RunInChildKilledAt(step, [this] { RecoverRecordsPair(launcherDir); });
+    const ChildRun run = RunInChildKilledAt(step, [this] { RecoverPairIn(launcherDir); });
     ASSERT_NE(run, ChildRun::Failed) << "step " << step;
     if (!JournalPresent()) {
       EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
     }
-    RecoverRecordsPair(launcherDir);
+    RecoverPairIn(launcherDir);
     EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
     EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
     if (run == ChildRun::Completed) {
@@ -242,13 +242,13 @@ TEST_P(RecordsDiskFault, EveryWriteAndFlushFailsSafely) {
     if (JournalPresent() || LauncherPair() == Pair::New) {
       // Failed after the commit: the next start finishes the new pair.
       ++afterCommit;
-      RecoverRecordsPair(launcherDir);
+      RecoverPairIn(launcherDir);
       EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
     } else {
       // Failed before it: the old pair byte for byte.
       ++beforeCommit;
       EXPECT_EQ(LauncherPair(), Pair::Old) << "step " << step;
-      RecoverRecordsPair(launcherDir);
+      RecoverPairIn(launcherDir);
       EXPECT_EQ(LauncherPair(), Pair::Old) << "step " << step;
     }
     EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}))

@@ -7,7 +7,8 @@
 #include "platform/system/file_faults.h"
 #include "platform/system/run_error.h"
 #include "shared/hand_over.h"
-#include "shared/level_finish.h"
+#include "shared/line_format.h"
+#include "shared/hand_off.h"
 #include "tests/shared/shared_fixture.h"
 
 namespace trassa::shared::testing {
@@ -30,7 +31,7 @@ TEST_F(SharedFiles, LauncherWritesOneLineIntoEachHandOverFile) {
   WriteLauncherFolder(windowsDir, launcherDir);
   EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\xC8\xE2\xE0\xED \xCF.\r\n");
   EXPECT_EQ(ReadBytes(tempDir + "/curd.dat"), launcherDir + "\r\n");
-  EXPECT_EQ(ReadLauncherFolder(windowsDir), launcherDir);
+  EXPECT_EQ(ReadLauncherFolder(windowsDir, kLevel3Files), launcherDir);
 }
 
 TEST_F(SharedFiles, EmptyNameIsAnEmptyFirstLine) {
@@ -44,7 +45,7 @@ TEST_F(SharedFiles, LongLauncherFolderTravelsWhole) {
     folder += "/\xEF\xE0\xEF\xEA\xE0_folder";  // Cyrillic component names
   }
   WriteLauncherFolder(windowsDir, folder);
-  EXPECT_EQ(ReadLauncherFolder(windowsDir), folder);
+  EXPECT_EQ(ReadLauncherFolder(windowsDir, kLevel3Files), folder);
 }
 
 TEST(CleanName, DropsOnlyCodesThatWouldBreakTheLineFiles) {
@@ -59,6 +60,9 @@ TEST(CleanName, DropsOnlyCodesThatWouldBreakTheLineFiles) {
       {std::string("x\0y\x03z\x06w\x13v", 10), "xyzwv"},
       {" ~!", " ~!"},
       {"", ""},
+      // Cut at the name limit, whatever comes after.
+      {std::string(kNameLimit + 5, 'n'), std::string(kNameLimit, 'n')},
+      {std::string(kNameLimit, '\x01') + "ok", "ok"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CleanName(c.typed), c.kept);
@@ -70,10 +74,10 @@ TEST_F(SharedFiles, NameWithLineBreaksStaysOneLine) {
   EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "twolines\r\n");
   int seconds = 4;
   int ticks = 7;
-  FinishLevel1(windowsDir, 20, seconds, ticks);
+  AppendClock(windowsDir, kLevel1Files, 20, seconds, ticks);
   std::string name;
   int minutes = 0;
-  ReadHandOver(windowsDir, name, minutes, seconds, ticks);
+  ReadHandOver(windowsDir, kLevel2Files, name, minutes, seconds, ticks);
   EXPECT_EQ(name, "twolines");
   EXPECT_EQ(minutes, 20);
 }
@@ -82,7 +86,7 @@ TEST_F(SharedFiles, Level1AppendsTheRaisedClockWithoutAFinalLineEnd) {
   WriteNameHandOver(windowsDir, "\xC8\xE2\xE0\xED");
   int seconds = 4;
   int ticks = 7;
-  FinishLevel1(windowsDir, 20, seconds, ticks);
+  AppendClock(windowsDir, kLevel1Files, 20, seconds, ticks);
   EXPECT_EQ(seconds, 10);
   EXPECT_EQ(ticks, 10);
   EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\xC8\xE2\xE0\xED\r\n20\r\n10\r\n10");
@@ -92,14 +96,14 @@ TEST_F(SharedFiles, Level1KeepsValuesOfTenAndMore) {
   WriteNameHandOver(windowsDir, "n");
   int seconds = 10;
   int ticks = 29;
-  FinishLevel1(windowsDir, 0, seconds, ticks);
+  AppendClock(windowsDir, kLevel1Files, 0, seconds, ticks);
   EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "n\r\n0\r\n10\r\n29");
 }
 
 TEST_F(SharedFiles, Level1WithoutHandOverFileWritesNothing) {
   int seconds = 4;
   int ticks = 7;
-  EXPECT_EQ(ErrorOf([&] { FinishLevel1(windowsDir, 20, seconds, ticks); }), "File not found");
+  EXPECT_EQ(ErrorOf([&] { AppendClock(windowsDir, kLevel1Files, 20, seconds, ticks); }), "File not found");
   EXPECT_FALSE(ReadBytes(tempDir + "/buft.dat").has_value());
 }
 
@@ -121,13 +125,13 @@ TEST_F(SharedFiles, Level1HandOffRetriedAfterAFaultCarriesTheClockOnce) {
     });
     int seconds = 4;
     int ticks = 7;
-    const std::string error = ErrorOf([&] { FinishLevel1(windowsDir, 20, seconds, ticks); });
+    const std::string error = ErrorOf([&] { AppendClock(windowsDir, kLevel1Files, 20, seconds, ticks); });
     sys::SetFaultHook(nullptr);
     if (error.empty()) break;  // no step left to fail
     if (afterRename) continue;
     ++failedAttempts;
     EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "n\r\n") << "step " << step;
-    FinishLevel1(windowsDir, 20, seconds, ticks);
+    AppendClock(windowsDir, kLevel1Files, 20, seconds, ticks);
     EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "n\r\n20\r\n10\r\n10") << "step " << step;
   }
   EXPECT_GE(failedAttempts, 3);
@@ -137,11 +141,11 @@ TEST_F(SharedFiles, Level2RewritesExactlyFourLines) {
   WriteBytes(tempDir + "/buft.dat", "\xC8\xE2\xE0\xED\r\n20\r\n10\r\n10");
   std::string name;
   int minutes = 0, seconds = 0, ticks = 0;
-  ReadHandOver(windowsDir, name, minutes, seconds, ticks);
+  ReadHandOver(windowsDir, kLevel2Files, name, minutes, seconds, ticks);
   minutes = 41;
   seconds = 3;
   ticks = 59;
-  FinishLevel2(windowsDir, name, minutes, seconds, ticks);
+  RewriteHandOver(windowsDir, kLevel2Files, name, minutes, seconds, ticks);
   EXPECT_EQ(seconds, 10);
   EXPECT_EQ(ticks, 59);
   EXPECT_EQ(ReadBytes(tempDir + "/buft.dat"), "\xC8\xE2\xE0\xED\r\n41\r\n10\r\n59");
@@ -152,7 +156,7 @@ TEST_F(SharedFiles, Level2WithoutTempFolderRewritesNothing) {
   std::filesystem::remove_all(tempDir);
   int seconds = 4;
   int ticks = 7;
-  EXPECT_NE(ErrorOf([&] { FinishLevel2(windowsDir, "n", 30, seconds, ticks); }), "");
+  EXPECT_NE(ErrorOf([&] { RewriteHandOver(windowsDir, kLevel2Files, "n", 30, seconds, ticks); }), "");
   EXPECT_FALSE(std::filesystem::exists(tempDir));
 }
 
@@ -176,7 +180,7 @@ TEST_P(HandOverRead, FillsTheFieldsUpToTheFailingLine) {
   if (c.file) WriteBytes(tempDir + "/buft.dat", *c.file);
   std::string name = "unset";
   int minutes = -1, seconds = -1, ticks = -1;
-  EXPECT_EQ(ErrorOf([&] { ReadHandOver(windowsDir, name, minutes, seconds, ticks); }), c.error);
+  EXPECT_EQ(ErrorOf([&] { ReadHandOver(windowsDir, kLevel2Files, name, minutes, seconds, ticks); }), c.error);
   EXPECT_EQ(name, c.name);
   EXPECT_EQ(minutes, c.minutes);
   EXPECT_EQ(seconds, c.seconds);
@@ -203,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SharedFiles, MissingLauncherFolderFileIsAnError) {
-  EXPECT_EQ(ErrorOf([&] { ReadLauncherFolder(windowsDir); }), "File not found");
+  EXPECT_EQ(ErrorOf([&] { ReadLauncherFolder(windowsDir, kLevel3Files); }), "File not found");
 }
 
 }  // namespace

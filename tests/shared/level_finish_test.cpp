@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/system/run_error.h"
 #include "shared/hand_over.h"
-#include "shared/level_finish.h"
+#include "shared/hand_off.h"
 #include "shared/records_pair.h"
 #include "tests/shared/shared_fixture.h"
 
@@ -17,7 +18,7 @@ class Level3Finish : public SharedFiles {
  protected:
   std::string Finish(const std::string& name, int minutes, int seconds, int ticks) {
     try {
-      FinishLevel3(windowsDir, name, minutes, seconds, ticks);
+      EnterRecords(windowsDir, kLevel3Files, name, minutes, seconds, ticks);
     } catch (const sys::RunError& error) {
       return error.what();
     }
@@ -46,7 +47,7 @@ TEST_F(Level3Finish, SecondsAndTicksBelowTenAreStoredAsTen) {
   PrepareRace({}, {});
   int seconds = 5;
   int ticks = 3;
-  FinishLevel3(windowsDir, "n", 26, seconds, ticks);
+  EnterRecords(windowsDir, kLevel3Files, "n", 26, seconds, ticks);
   EXPECT_EQ(seconds, 10);
   EXPECT_EQ(ticks, 10);
   ExpectLauncherPair({"261010"}, {"n"});
@@ -111,13 +112,35 @@ TEST_F(Level3Finish, BadScoreLineStopsTheSortWithTheNewEntryAppended) {
   ExpectLauncherPair({"301010", "3O1010"}, {"Ann", "Bob"});
 }
 
-TEST_F(Level3Finish, MissingFolderFileStopsAfterTheSort) {
-  PrepareRace({"301010"}, {"Ann"});
-  std::filesystem::remove(tempDir + "/curd.dat");
-  EXPECT_EQ(Finish("new", 21, 10, 10), "File not found");
-  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "211010\r\n301010\r\n");
-  EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), "new\r\nAnn\r\n");
-  ExpectLauncherPair({"301010"}, {"Ann"});
+// The launcher's folder is read first, so a hand-off that cannot reach it
+// changes nothing, and a retry adds the race once.
+TEST_F(Level3Finish, MissingOrUnusableFolderFileChangesNothing) {
+  const struct {
+    const char* label;
+    std::optional<std::string> folderFile;  // nullopt: no curd.dat
+    const char* message;
+  } cases[] = {
+      {"missing", std::nullopt, "File not found"},
+      {"empty first line", "\r\n" + launcherDir + "\r\n", "Path not found"},
+      {"no line at all", "", "Path not found"},
+      {"relative folder", "launcher\r\n", "Path not found"},
+      {"longer than any path", std::string(5000, 'a') + "\r\n", "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PrepareRace({"301010"}, {"Ann"});
+    std::filesystem::remove(tempDir + "/curd.dat");
+    if (c.folderFile) WriteBytes(tempDir + "/curd.dat", *c.folderFile);
+    EXPECT_EQ(Finish("new", 21, 10, 10), c.message);
+    EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "301010\r\n");
+    EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), "Ann\r\n");
+    ExpectLauncherPair({"301010"}, {"Ann"});
+    for (const std::string& name : FolderNames(tempDir)) EXPECT_NE(name.front(), '.') << name;
+  }
+  // Mended, the same hand-off enters the race once.
+  WriteLauncherFolder(windowsDir, launcherDir);
+  EXPECT_EQ(Finish("new", 21, 10, 10), "");
+  ExpectLauncherPair({"211010", "301010"}, {"new", "Ann"});
 }
 
 TEST_F(Level3Finish, VanishedLauncherFolderIsReportedAndNothingIsScrambled) {
@@ -138,23 +161,23 @@ TEST_F(Level3Finish, WholeRaceCarriesACyrillicNameToTheRecords) {
   FetchRecordsPair(launcherDir, windowsDir);
   // level_1 finishes at 9:4:7.
   int seconds = 4, ticks = 7;
-  FinishLevel1(windowsDir, 9, seconds, ticks);
+  AppendClock(windowsDir, kLevel1Files, 9, seconds, ticks);
   // level_2 reads and finishes at 19:5:45.
   std::string carried;
   int minutes = 0;
-  ReadHandOver(windowsDir, carried, minutes, seconds, ticks);
+  ReadHandOver(windowsDir, kLevel2Files, carried, minutes, seconds, ticks);
   EXPECT_EQ(carried, name);
   EXPECT_EQ(minutes, 9);
   minutes = 19, seconds = 5, ticks = 45;
-  FinishLevel2(windowsDir, carried, minutes, seconds, ticks);
+  RewriteHandOver(windowsDir, kLevel2Files, carried, minutes, seconds, ticks);
   // level_3 reads and finishes at 28:7:8.
   carried.clear();
-  ReadHandOver(windowsDir, carried, minutes, seconds, ticks);
+  ReadHandOver(windowsDir, kLevel2Files, carried, minutes, seconds, ticks);
   EXPECT_EQ(carried, name);
   EXPECT_EQ(seconds, 10);
   EXPECT_EQ(ticks, 45);
   minutes = 28, seconds = 7, ticks = 8;
-  FinishLevel3(windowsDir, carried, minutes, seconds, ticks);
+  EnterRecords(windowsDir, kLevel3Files, carried, minutes, seconds, ticks);
   ExpectLauncherPair({"281010", "301010"}, {name, "Ann"});
 }
 
@@ -182,7 +205,8 @@ TEST_F(SharedFiles, FetchWithoutRecordsBesideTheLauncherLeavesNoStaleCopy) {
   } catch (const sys::RunError& error) {
     EXPECT_STREQ(error.what(), "File not found");
   }
-  EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), "251010\r\n");
+  // Nor is half a pair left, plain or scrambled.
+  EXPECT_FALSE(ReadBytes(tempDir + "/ressc.dat").has_value());
   EXPECT_FALSE(ReadBytes(tempDir + "/resna.dat").has_value());
 }
 

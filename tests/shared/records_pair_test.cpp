@@ -36,19 +36,19 @@ TEST_P(Recovery, LeavesExactlyOnePairAndNothingElse) {
   for (const auto& [name, content] : files) {
     WriteBytes(launcherDir + "/" + name, content);
   }
-  RecoverRecordsPair(launcherDir);
+  RecoverPairIn(launcherDir);
   EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), c.scoresAfter);
   EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), c.namesAfter);
   EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
   // A second start finds nothing more to do.
-  RecoverRecordsPair(launcherDir);
+  RecoverPairIn(launcherDir);
   EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), c.scoresAfter);
   EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), c.namesAfter);
 }
 
 std::string Scratch(const std::string& name) {
-  // The file layer's scratch file of a whole-file rewrite, in a folder "/f".
-  return sys::AtomicScratchPath("/f/" + name).substr(3);
+  // A scratch file of the file layer's rewrite of `name`, left by a kill.
+  return "." + name + ".q7Zx2W.part";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"new_pair_complete_before_commit",
                      {{"ressc.datnew", kNewScores}, {"resna.datnew", kNewNames},
                       {Scratch("records.commit"), "comm"}},
+                     kOldScores, kOldNames},
+        RecoveryCase{"scratch_files_of_every_kind",
+                     {{".ressc.datnew.part", "fixed name of earlier versions"},
+                      {Scratch("resna.datnewtemp"), "half"}, {Scratch("ressc.datnew"), "half"}},
                      kOldScores, kOldNames},
         RecoveryCase{"committed_nothing_renamed",
                      {{"ressc.datnew", kNewScores}, {"resna.datnew", kNewNames},

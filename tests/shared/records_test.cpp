@@ -28,7 +28,7 @@ TEST_P(SortRecordsFiles, RewritesThePairInOrder) {
   const SortCase& c = GetParam();
   WriteBytes(tempDir + "/ressc.dat", c.scoresBefore);
   WriteBytes(tempDir + "/resna.dat", c.namesBefore);
-  SortRecords(windowsDir);
+  SortRecords(tempDir + "/ressc.dat", tempDir + "/resna.dat");
   EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), Lines(c.scoresAfter));
   EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), Lines(c.namesAfter));
   EXPECT_EQ(FolderNames(tempDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
@@ -103,7 +103,7 @@ TEST_P(RecordsLimit, KeepsTheBestHundred) {
   const FullTable table = TableOf(c.entriesBefore, c.newValue);
   WriteBytes(tempDir + "/ressc.dat", table.scores);
   WriteBytes(tempDir + "/resna.dat", table.names);
-  SortRecords(windowsDir);
+  SortRecords(tempDir + "/ressc.dat", tempDir + "/resna.dat");
 
   std::vector<RecordEntry> kept = ReadRecords(tempDir + "/ressc.dat", tempDir + "/resna.dat");
   ASSERT_EQ(kept.size(), std::min<std::size_t>(c.entriesBefore + 1, kRecordsLimit));
@@ -153,7 +153,7 @@ TEST_P(SortRecordsFailure, StopsBeforeRewritingAnything) {
   if (c.scores) WriteBytes(tempDir + "/ressc.dat", *c.scores);
   if (c.names) WriteBytes(tempDir + "/resna.dat", *c.names);
   try {
-    SortRecords(windowsDir);
+    SortRecords(tempDir + "/ressc.dat", tempDir + "/resna.dat");
     ADD_FAILURE() << "no error";
   } catch (const sys::RunError& error) {
     EXPECT_EQ(error.what(), c.message);

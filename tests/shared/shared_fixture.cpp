@@ -20,6 +20,11 @@ std::string ScrambledLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+void RecoverPairIn(const std::string& folder) {
+  const RecordsLock lock(folder, sys::LockKind::Exclusive);
+  RecoverRecordsPair(lock);
+}
+
 void SharedFiles::SetUp() {
   windowsDir = sys::WindowsDir();
   tempDir = windowsDir + "/Temp";

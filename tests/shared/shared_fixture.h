@@ -23,6 +23,10 @@ using trassa::testing::WriteBytes;
 // The scrambled form of those lines as the launcher's folder holds them.
 std::string ScrambledLines(const std::vector<std::string>& lines);
 
+// Recovers the records pair in the folder under its lock, as the launcher
+// does at start-up.
+void RecoverPairIn(const std::string& folder);
+
 class SharedFiles : public ::testing::Test {
  protected:
   void SetUp() override;

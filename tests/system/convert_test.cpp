@@ -22,24 +22,44 @@ TEST(StrToInt, AcceptsDecimalWholeNumbers) {
 }
 
 TEST(StrToInt, RefusesEverythingElseNamingTheText) {
-  const std::string cases[] = {
-      "",     " 5",  "5 ",  "-5",         "+5",       "1.5",  "1e3", "0x1A",
-      "$1A",  "12a", "a",   "2147483648", "99999999999999999999",
-      "\xCF\xF0\xE8", "\t1", "1\r", "\x1A",
+  const struct {
+    std::string text;
+    std::string quoted;  // as the message shows it
+  } cases[] = {
+      {"", ""},         {" 5", " 5"},   {"5 ", "5 "},       {"-5", "-5"},
+      {"+5", "+5"},     {"1.5", "1.5"}, {"1e3", "1e3"},     {"0x1A", "0x1A"},
+      {"$1A", "$1A"},   {"12a", "12a"}, {"a", "a"},         {"2147483648", "2147483648"},
+      {"99999999999999999999", "99999999999999999999"},     {"\xCF\xF0\xE8", "\xCF\xF0\xE8"},
+      // Control bytes are shown as '?', so the message stays one printable line.
+      {"\t1", "?1"},    {"1\r", "1?"},   {"\x1A", "?"},      {std::string("1\0" "2", 3), "1?2"},
+      {"\x7F", "?"},
+      // A long text is quoted by its first 40 bytes and "…".
+      {std::string(41, '7'), std::string(40, '7') + "\x85"},
+      {std::string(1'000'000, 'x'), std::string(40, 'x') + "\x85"},
   };
-  for (const auto& text : cases) {
+  for (const auto& c : cases) {
     try {
-      StrToInt(text);
-      ADD_FAILURE() << "accepted '" << text << "'";
+      StrToInt(c.text);
+      ADD_FAILURE() << "accepted '" << c.text.substr(0, 50) << "'";
     } catch (const RunError& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid integer value");
+      EXPECT_EQ(std::string(error.what()), "'" + c.quoted + "' is not a valid integer value");
       EXPECT_EQ(error.Errno(), 0);
     }
   }
+  EXPECT_EQ(QuotedValue(std::string(40, 'x')), std::string(40, 'x'));
 }
 
-TEST(StrToInt, RefusesAnEmbeddedNul) {
-  EXPECT_THROW(StrToInt(std::string_view("1\0" "2", 3)), RunError);
+TEST(StrToIntAtMost, RefusesWhatTheBoundCannotHold) {
+  EXPECT_EQ(StrToIntAtMost("59", 59), 59);
+  EXPECT_EQ(StrToIntAtMost("00059", 59), 59);
+  for (const char* text : {"60", "2147483647", "99999999999"}) {
+    try {
+      StrToIntAtMost(text, 59);
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const RunError& error) {
+      EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid integer value");
+    }
+  }
 }
 
 TEST(IntToStr, PlainDecimal) {

@@ -25,7 +25,8 @@ TEST(IoErrorMessage, RuntimeMessagesPerError) {
       {EPERM, "File access denied"},  {EBUSY, "File access denied"},   {ETXTBSY, "File access denied"},
       {EROFS, "File access denied"},  {EISDIR, "File access denied"},  {ENOSPC, "Disk full"},
       {EDQUOT, "Disk full"},          {EFBIG, "Disk full"},            {EIO, "I/O error"},
-      {EMFILE, "Too many open files"}, {ENAMETOOLONG, "Invalid filename"}, {ELOOP, "I/O error 40"},
+      {EMFILE, "Too many open files"}, {ENAMETOOLONG, "Invalid filename"}, {ELOOP, "File access denied"},
+      {ENXIO, "File access denied"},  {EXDEV, "I/O error 18"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IoErrorMessage(c.error), c.message) << c.error;
@@ -50,10 +51,13 @@ TEST_F(RunHandlerTest, ErrorEndsTheHandlerAtItsStep) {
     TextFile file(Path("buft.dat"));
     file.Rewrite();
     file.WriteLn("name");
+    file.Close();
     ++steps;
     StrToInt("");
     ++steps;
+    file.Append();
     file.WriteLn("never");
+    file.Close();
   });
   EXPECT_FALSE(completed);
   EXPECT_EQ(steps, 1);

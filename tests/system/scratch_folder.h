@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,6 +20,9 @@ using trassa::testing::ReadBytes;
 using trassa::testing::WriteBytes;
 
 unsigned ModeOf(const std::string& path);  // permission bits
+
+// The message of the RunError that `action` raises, or "(nothing raised)".
+std::string RaisedMessage(const std::function<void()>& action);
 
 // The system folder (XDG_DATA_HOME) is root + "/data"; the hooks are unset
 // before and after the test.

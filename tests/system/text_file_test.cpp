@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system/file_faults.h"
+#include "platform/system/file_ops.h"
 #include "platform/system/run_error.h"
 #include "tests/system/scratch_folder.h"
 
@@ -18,18 +19,9 @@ namespace trassa::sys {
 namespace {
 
 using testing::FolderNames;
+using testing::RaisedMessage;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// The message of the RunError that `action` raises, or "(nothing raised)".
-std::string RaisedMessage(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.what();
-  }
-  return "(nothing raised)";
-}
 
 class TextFileTest : public testing::ScratchFolder {
  protected:
@@ -121,9 +113,7 @@ TEST_F(TextFileTest, WritesSingleBytesWithCrLf) {
        [](TextFile& f) { f.Append(); f.WriteLn("20"); }, "name\r\n20\r\n"},
       {"append keeps a byte 26 before the last block", "\x1A" + std::string(200, 'x'),
        [](TextFile& f) { f.Append(); f.Write("y"); }, "\x1A" + std::string(200, 'x') + "y"},
-      {"atomic rewrite", "old\r\n",
-       [](TextFile& f) { f.Rewrite(WriteMode::Atomic); f.WriteLn("new"); }, "new\r\n"},
-      {"atomic append", "a\r\n\x1A", [](TextFile& f) { f.Append(WriteMode::Atomic); f.WriteLn("b"); },
+      {"append after a last byte 26", "a\r\n\x1A", [](TextFile& f) { f.Append(); f.WriteLn("b"); },
        "a\r\nb\r\n"},
   };
   for (const auto& c : cases) {
@@ -151,17 +141,6 @@ TEST_F(TextFileTest, LargeWriteIsCompleteAfterClose) {
   EXPECT_EQ(ReadBytes(Path("big.dat")), expected);
 }
 
-// What a failing handler wrote before the failure stays on disk, even
-// though the file object is gone without Close.
-TEST_F(TextFileTest, DirectWritesStayWhenTheHandlerEndsEarly) {
-  {
-    TextFile file(Path("f.dat"));
-    file.Rewrite();
-    file.WriteLn("written");
-  }
-  EXPECT_EQ(ReadBytes(Path("f.dat")), "written\r\n");
-}
-
 TEST_F(TextFileTest, FailuresRaiseTheRuntimesMessages) {
   WriteBytes(Path("plain"), "x");
   ::mkdir(Path("folder").c_str(), 0700);
@@ -172,11 +151,7 @@ TEST_F(TextFileTest, FailuresRaiseTheRuntimesMessages) {
   } cases[] = {
       {"reset of a missing file", [&] { TextFile f(Path("missing.dat")); f.Reset(); }, "File not found"},
       {"append to a missing file", [&] { TextFile f(Path("missing.dat")); f.Append(); }, "File not found"},
-      {"atomic append to a missing file",
-       [&] { TextFile f(Path("missing.dat")); f.Append(WriteMode::Atomic); }, "File not found"},
       {"rewrite in a missing folder", [&] { TextFile f(Path("no/f.dat")); f.Rewrite(); }, "File not found"},
-      {"atomic rewrite in a missing folder",
-       [&] { TextFile f(Path("no/f.dat")); f.Rewrite(WriteMode::Atomic); }, "File not found"},
       {"path through a file", [&] { TextFile f(Path("plain/f.dat")); f.Rewrite(); }, "Path not found"},
       {"reset of a folder", [&] { TextFile f(Path("folder")); f.Reset(); }, "File access denied"},
       {"rewrite of a folder", [&] { TextFile f(Path("folder")); f.Rewrite(); }, "File access denied"},
@@ -223,7 +198,7 @@ TEST_F(TextFileTest, InjectedErrorsSurfaceWithTheirMessages) {
        "Disk full"},
       {FileStep::Close, EIO, [&] { TextFile f(Path("out.dat")); f.Rewrite(); f.Close(); }, "I/O error"},
       {FileStep::Flush, EIO,
-       [&] { TextFile f(Path("out.dat")); f.Rewrite(WriteMode::Atomic); f.WriteLn("x"); f.Close(); }, "I/O error"},
+       [&] { TextFile f(Path("out.dat")); f.Rewrite(); f.WriteLn("x"); f.Close(); }, "I/O error"},
   };
   for (const auto& c : cases) {
     SetFaultHook([&](FileStep step, const std::string&) { return step == c.step ? c.error : 0; });
@@ -241,13 +216,16 @@ TEST_F(TextFileTest, HookSeesEveryStepInOrder) {
     seen.emplace_back(step, path);
     return 0;
   });
-  const std::string scratch = AtomicScratchPath(Path("f.dat"));
   using Steps = std::vector<std::pair<FileStep, std::string>>;
 
-  TextFile atomic(Path("f.dat"));
-  atomic.Rewrite(WriteMode::Atomic);
-  atomic.WriteLn("new");
-  atomic.Close();
+  TextFile rewrite(Path("f.dat"));
+  rewrite.Rewrite();
+  rewrite.WriteLn("new");
+  rewrite.Close();
+  // The scratch file's name is not known beforehand; it lies beside the file.
+  ASSERT_FALSE(seen.empty());
+  const std::string scratch = seen.front().second;
+  EXPECT_EQ(scratch.rfind(root + "/.f.dat.", 0), 0u) << scratch;
   EXPECT_EQ(seen, (Steps{{FileStep::OpenWrite, scratch},
                          {FileStep::Write, scratch},
                          {FileStep::Flush, scratch},
@@ -256,13 +234,22 @@ TEST_F(TextFileTest, HookSeesEveryStepInOrder) {
                          {FileStep::FlushFolder, root}}));
 
   seen.clear();
-  TextFile direct(Path("f.dat"));
-  direct.Append();
-  direct.Write("x");
-  direct.Close();
-  EXPECT_EQ(seen, (Steps{{FileStep::OpenWrite, Path("f.dat")},
-                         {FileStep::Write, Path("f.dat")},
-                         {FileStep::Close, Path("f.dat")}}));
+  TextFile append(Path("f.dat"));
+  append.Append();
+  append.Write("x");
+  append.Close();
+  ASSERT_GE(seen.size(), 2u);
+  const std::string appendScratch = seen[1].second;
+  EXPECT_NE(appendScratch, scratch) << "every rewrite takes a fresh name";
+  EXPECT_EQ(seen, (Steps{{FileStep::OpenRead, Path("f.dat")},
+                         {FileStep::OpenWrite, appendScratch},
+                         {FileStep::Read, Path("f.dat")},
+                         {FileStep::Write, appendScratch},
+                         {FileStep::Write, appendScratch},
+                         {FileStep::Flush, appendScratch},
+                         {FileStep::Close, appendScratch},
+                         {FileStep::Rename, Path("f.dat")},
+                         {FileStep::FlushFolder, root}}));
 
   seen.clear();
   TextFile reader(Path("f.dat"));
@@ -279,17 +266,18 @@ TEST_F(TextFileTest, HookSeesEveryStepInOrder) {
 // byte and no scratch file.
 TEST_F(TextFileTest, AtomicRewriteKeepsTheOldFileOnFailure) {
   const std::string old = "261010\r\n\xCF\xE5\xF2\xFF\r\n";
-  const FileStep steps[] = {FileStep::OpenWrite, FileStep::Write, FileStep::Flush, FileStep::Close,
-                            FileStep::Rename};
+  const FileStep steps[] = {FileStep::OpenWrite, FileStep::Read, FileStep::Write, FileStep::Flush,
+                            FileStep::Close, FileStep::Rename};
   for (const bool append : {false, true}) {
     for (const FileStep failing : steps) {
+      if (!append && failing == FileStep::Read) continue;  // a rewrite reads nothing
       for (const int error : {EIO, ENOSPC}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(failing)) + (append ? " append" : " rewrite"));
         WriteBytes(Path("ressc.dat"), old);
         SetFaultHook([&](FileStep step, const std::string&) { return step == failing ? error : 0; });
         EXPECT_EQ(RaisedMessage([&] {
                     TextFile f(Path("ressc.dat"));
-                    if (append) f.Append(WriteMode::Atomic); else f.Rewrite(WriteMode::Atomic);
+                    if (append) f.Append(); else f.Rewrite();
                     f.WriteLn("new");
                     f.Close();
                   }),
@@ -302,17 +290,22 @@ TEST_F(TextFileTest, AtomicRewriteKeepsTheOldFileOnFailure) {
   }
 }
 
-TEST_F(TextFileTest, AtomicRewriteCommitsOnlyOnClose) {
-  WriteBytes(Path("f.dat"), "old\r\n");
-  {
-    TextFile file(Path("f.dat"));
-    file.Rewrite(WriteMode::Atomic);
-    file.WriteLn(std::string(200000, 'n'));  // more than one buffer: bytes reach the scratch file
+// A handler that fails before Close leaves the file as it was, for a
+// rewrite and for an append alike.
+TEST_F(TextFileTest, RewriteCommitsOnlyOnClose) {
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "append" : "rewrite");
+    WriteBytes(Path("f.dat"), "old\r\n");
+    {
+      TextFile file(Path("f.dat"));
+      if (append) file.Append(); else file.Rewrite();
+      file.WriteLn(std::string(200000, 'n'));  // more than one buffer: bytes reach the scratch file
+      EXPECT_EQ(ReadBytes(Path("f.dat")), "old\r\n");
+      EXPECT_EQ(FolderNames(root).size(), 2u);
+    }  // dropped without Close
     EXPECT_EQ(ReadBytes(Path("f.dat")), "old\r\n");
-    EXPECT_EQ(FolderNames(root).size(), 2u);
-  }  // dropped without Close
-  EXPECT_EQ(ReadBytes(Path("f.dat")), "old\r\n");
-  EXPECT_EQ(FolderNames(root), (std::set<std::string>{"f.dat"}));
+    EXPECT_EQ(FolderNames(root), (std::set<std::string>{"f.dat"}));
+  }
 }
 
 // A failure at the folder flush comes after the rename: the new content is
@@ -322,7 +315,7 @@ TEST_F(TextFileTest, FolderFlushFailureIsReportedAfterTheCommit) {
   SetFaultHook([](FileStep step, const std::string&) { return step == FileStep::FlushFolder ? EIO : 0; });
   EXPECT_EQ(RaisedMessage([&] {
               TextFile f(Path("f.dat"));
-              f.Rewrite(WriteMode::Atomic);
+              f.Rewrite();
               f.WriteLn("new");
               f.Close();
             }),
@@ -339,7 +332,7 @@ TEST_F(TextFileTest, KilledAtAnyStepLeavesOldOrNew) {
   const std::string fresh = std::string(100000, 'n') + "\r\nlast\r\n";
   const auto rewrite = [&] {
     TextFile f(Path("f.dat"));
-    f.Rewrite(WriteMode::Atomic);
+    f.Rewrite();
     f.WriteLn(std::string(100000, 'n'));
     f.WriteLn("last");
     f.Close();
@@ -374,9 +367,9 @@ TEST_F(TextFileTest, KilledAtAnyStepLeavesOldOrNew) {
     const auto content = ReadBytes(Path("f.dat"));
     ASSERT_TRUE(content.has_value());
     EXPECT_TRUE(*content == old || *content == fresh) << content->size() << " bytes";
-    // A leftover scratch file is the only other trace, and a later rewrite
-    // replaces it.
-    ::unlink(AtomicScratchPath(Path("f.dat")).c_str());
+    // A leftover scratch file is the only other trace, and the removal of
+    // leftovers finds it.
+    RemoveScratchLeftovers(Path("f.dat"));
     EXPECT_EQ(FolderNames(root), (std::set<std::string>{"f.dat"}));
   }
 }

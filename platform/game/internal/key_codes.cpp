@@ -67,14 +67,10 @@ std::string CharsFromKeyDown(int sdlScancode, unsigned sdlMods) {
 
 std::string CharsFromText(std::string_view utf8) {
   std::string out;
-  // Character by character, so one character the code page lacks costs only itself.
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    length = std::min(length, utf8.size() - i);
-    if (auto bytes = sys::Utf8ToCp1251(utf8.substr(i, length))) out += *bytes;
-    i += length;
+  // Character by character, so one character the code page lacks (or a
+  // malformed byte) costs only itself.
+  for (const char32_t codePoint : sys::DecodeUtf8(utf8)) {
+    if (const auto byte = sys::CodePointToCp1251(codePoint)) out.push_back(static_cast<char>(*byte));
   }
   return out;
 }

@@ -1,14 +1,26 @@
 #include "platform/system/internal/file_io.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace trassa::sys::detail {
 namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::string_view kScratchEnd = ".part";
+constexpr std::size_t kScratchLetters = 6;
+constexpr std::string_view kScratchAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Tries before a scratch name is given up on; each collides only when
+// someone else holds that very name.
+constexpr int kScratchTries = 100;
 
 // True when the hook lets the step run; otherwise errno holds its error.
 bool Allowed(FileStep step, const std::string& path) {
@@ -18,15 +30,109 @@ bool Allowed(FileStep step, const std::string& path) {
   return false;
 }
 
-}  // namespace
-
-int OpenFile(const std::string& path, int flags, mode_t mode, FileStep step) {
-  if (!Allowed(step, path)) return -1;
+int OpenRaw(const std::string& path, int flags, mode_t mode) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+std::string ScratchLetters() {
+  std::array<unsigned char, kScratchLetters> random{};
+  if (::getrandom(random.data(), random.size(), GRND_NONBLOCK) != static_cast<ssize_t>(random.size())) {
+    // No entropy yet (very early boot): names still differ per process and
+    // per call, and O_EXCL keeps them safe whatever they are.
+    static unsigned counter = 0;
+    unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u;
+    for (auto& byte : random) {
+      seed = seed * 1103515245u + 12345u;
+      byte = static_cast<unsigned char>(seed >> 16);
+    }
+  }
+  std::string letters;
+  for (const unsigned char byte : random) letters.push_back(kScratchAlphabet[byte % kScratchAlphabet.size()]);
+  return letters;
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& path) {
+  if (!Allowed(FileStep::OpenRead, path)) return -1;
+  const int fd = OpenRaw(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW, 0);
+  if (fd < 0) return -1;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = EACCES;
+  } else if (::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+int CreateScratch(const std::string& target, mode_t mode, std::string& scratchPath) {
+  // A folder in the file's place could never be replaced: say so at once.
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    errno = EISDIR;
+    return -1;
+  }
+  const std::string folder = FolderOf(target);
+  const std::string prefix = "." + NameOf(target) + ".";
+  for (int attempt = 0; attempt < kScratchTries; ++attempt) {
+    std::string path = InFolder(folder, prefix + ScratchLetters() + std::string(kScratchEnd));
+    if (target.find('/') == std::string::npos) path = NameOf(path);
+    if (!Allowed(FileStep::OpenWrite, path)) return -1;
+    const int fd = OpenRaw(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+      scratchPath = std::move(path);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool CommitScratch(int fd, const std::string& scratchPath, const std::string& target) {
+  const auto fail = [&](bool open) {
+    const int error = errno;
+    if (open) ::close(fd);
+    ::unlink(scratchPath.c_str());
+    errno = error;
+    return false;
+  };
+  if (!SyncFile(fd, scratchPath)) return fail(true);
+  // Closed before the rename: a program copy with a write descriptor still
+  // open could not be started (ETXTBSY).
+  if (!CloseFile(fd, scratchPath, true)) return fail(false);
+  if (!RenameFile(scratchPath, target)) return fail(false);
+  return SyncFolderOf(target);
+}
+
+bool IsScratchName(std::string_view entry, std::string_view name) {
+  // The leading dot and the name, then either ".part" alone (the fixed name
+  // earlier versions used) or "." and the random letters before it.
+  if (entry.size() < name.size() + 1 + kScratchEnd.size() || entry[0] != '.') return false;
+  if (entry.substr(1, name.size()) != name) return false;
+  std::string_view rest = entry.substr(1 + name.size());
+  if (rest == kScratchEnd) return true;
+  if (rest.size() != 1 + kScratchLetters + kScratchEnd.size() || rest[0] != '.') return false;
+  if (rest.substr(1 + kScratchLetters) != kScratchEnd) return false;
+  for (const char c : rest.substr(1, kScratchLetters)) {
+    if (kScratchAlphabet.find(c) == std::string_view::npos) return false;
+  }
+  return true;
 }
 
 bool ReadSome(int fd, const std::string& path, char* data, std::size_t size, std::size_t& got) {
@@ -58,6 +164,23 @@ bool WriteAll(int fd, const std::string& path, std::string_view data) {
   return true;
 }
 
+bool CopyBytes(int from, const std::string& fromPath, int to, const std::string& toPath, off_t length) {
+  std::vector<char> chunk(kChunk);
+  std::size_t left = length < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(length);
+  while (left > 0) {
+    std::size_t got = 0;
+    if (!ReadSome(from, fromPath, chunk.data(), std::min(chunk.size(), left), got)) return false;
+    if (got == 0) {
+      if (length < 0) return true;
+      errno = EIO;  // a file that shrank under us
+      return false;
+    }
+    if (!WriteAll(to, toPath, std::string_view(chunk.data(), got))) return false;
+    left -= got;
+  }
+  return true;
+}
+
 bool SyncFile(int fd, const std::string& path) {
   if (!Allowed(FileStep::Flush, path)) return false;
   return ::fsync(fd) == 0;
@@ -80,10 +203,9 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool SyncFolderOf(const std::string& path) {
-  const std::string folder = FolderOf(path);
+bool SyncFolder(const std::string& folder) {
   if (!Allowed(FileStep::FlushFolder, folder)) return false;
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenRaw(folder, O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   const int saved = errno;
@@ -91,6 +213,8 @@ bool SyncFolderOf(const std::string& path) {
   errno = saved;
   return ok;
 }
+
+bool SyncFolderOf(const std::string& path) { return SyncFolder(FolderOf(path)); }
 
 bool RemoveFile(const std::string& path) {
   if (!Allowed(FileStep::Delete, path)) return false;
@@ -112,6 +236,13 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
 }
 
 }  // namespace trassa::sys::detail

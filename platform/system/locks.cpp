@@ -1,0 +1,149 @@
+#include "platform/system/locks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/system/folders.h"
+#include "platform/system/paths.h"
+#include "platform/system/run_error.h"
+
+namespace trassa::sys {
+namespace {
+
+constexpr std::chrono::milliseconds kPollStep{10};
+// A program started with the race lock finds it here.
+constexpr int kPassedDescriptor = 3;
+// The lock's own descriptor stays clear of the ones a start hands on.
+constexpr int kLowestLockDescriptor = 10;
+
+std::chrono::milliseconds& LockWait() {
+  static std::chrono::milliseconds wait{10000};
+  return wait;
+}
+
+int& HeldDescriptor() {
+  static int fd = -1;
+  return fd;
+}
+
+// flock with a bounded wait: true when taken, false (errno EWOULDBLOCK)
+// when still held by another after the wait, false with errno otherwise.
+bool LockWithin(int fd, int operation) {
+  const auto deadline = std::chrono::steady_clock::now() + LockWait();
+  for (;;) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    const timespec step{0, std::chrono::duration_cast<std::chrono::nanoseconds>(kPollStep).count()};
+    ::nanosleep(&step, nullptr);
+  }
+}
+
+std::string RaceLockPath() { return WindowsDir() + "/race.lock"; }
+
+// The lock file, created when missing: a regular file of ours, never opened
+// through a link, on a close-on-exec descriptor of at least 10.
+int OpenRaceLockFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) RaiseIoError(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    ::close(fd);
+    RaiseIoError(EACCES);
+  }
+  const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, kLowestLockDescriptor);
+  const int error = errno;
+  ::close(fd);
+  if (high < 0) RaiseIoError(error);
+  return high;
+}
+
+// Whether the descriptor is open on the file at `path`.
+bool SameFile(int fd, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+void DropHeld() {
+  if (HeldDescriptor() >= 0) ::close(HeldDescriptor());
+  HeldDescriptor() = -1;
+}
+
+}  // namespace
+
+FolderLock::FolderLock(std::string_view folder, LockKind kind) : fd_(-1) {
+  const std::string resolved = folder.empty() ? std::string(".") : ResolvePath(folder);
+  fd_ = ::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) RaiseIoError(errno);
+  if (!LockWithin(fd_, kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH)) {
+    const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::close(fd_);
+    RaiseIoError(error);
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SetLockWait(std::chrono::milliseconds wait) { LockWait() = wait; }
+
+bool TakeRaceLock() {
+  const std::string path = RaceLockPath();
+  if (HeldDescriptor() >= 0) {
+    if (SameFile(HeldDescriptor(), path)) return true;
+    DropHeld();  // a lock of a folder this process no longer uses
+  }
+  const int fd = OpenRaceLockFile(path);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    HeldDescriptor() = fd;
+    return true;
+  }
+  const int error = errno;
+  ::close(fd);
+  if (error == EWOULDBLOCK) return false;
+  RaiseIoError(error);
+}
+
+void JoinRace() {
+  try {
+    const std::string path = RaceLockPath();
+    if (SameFile(kPassedDescriptor, path)) {
+      // The same open lock as the program that started this one holds, so
+      // the race lock is never free between the two.
+      const int fd = ::fcntl(kPassedDescriptor, F_DUPFD_CLOEXEC, kLowestLockDescriptor);
+      ::close(kPassedDescriptor);
+      if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        DropHeld();
+        HeldDescriptor() = fd;
+        return;
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    TakeRaceLock();
+  } catch (const RunError&) {
+  }
+}
+
+void LeaveRace() {
+  DropHeld();
+  try {
+    if (SameFile(kPassedDescriptor, RaceLockPath())) ::close(kPassedDescriptor);
+  } catch (const RunError&) {
+  }
+}
+
+int HeldRaceLock() { return HeldDescriptor(); }
+
+}  // namespace trassa::sys

@@ -1,0 +1,124 @@
+// Every file of the program chain, in the spelling of each program that
+// names it: the one place that holds them.  A literal is joined directly to
+// a folder, the per-user folder that stands for the Windows directory
+// (sys::WindowsDir) or the launcher's folder, with nothing inserted or
+// removed at the joint; "\\" and "/" separate alike and names match without
+// regard to case ("Level_2.exe" names the copy "level_2.exe").
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace trassa::shared {
+
+// The launcher, started again by the levels by this bare name, so in the
+// folder the whole chain works in.
+inline constexpr std::string_view kLauncherProgram = "game.exe";
+
+// A copy the race start makes: the launcher's folder + `from` to the
+// per-user folder + `to`.
+struct ChainCopy {
+  std::string_view from;
+  std::string_view to;
+};
+
+// ---- The launcher --------------------------------------------------------
+
+// Start-up clean-up: kCleanUpFolder + each name, in this order.
+inline constexpr std::string_view kCleanUpFolder = "\\Temp\\";
+inline constexpr std::array<std::string_view, 7> kTempFileNames = {
+    "buft.dat", "curd.dat", "level_1.exe", "level_2.exe", "level_3.exe", "resna.dat", "ressc.dat"};
+// The scrambling's scratch copies of the plain pair in Temp: a race killed
+// while they exist leaves them, and the clean-up removes them too.
+inline constexpr std::array<std::string_view, 2> kTempWorkingNames = {"resna.dattemp", "ressc.dattemp"};
+
+// The race start (the name card's start button).
+struct RaceStartFiles {
+  std::array<ChainCopy, 3> programs;  // the level programs, installed into Temp
+  std::string_view handOver;          // the player's name
+  std::string_view launcherFolder;    // the launcher's folder
+  std::array<ChainCopy, 2> records;   // the scrambled pair, unscrambled there
+  std::string_view firstLevel;        // started last
+};
+inline constexpr RaceStartFiles kRaceStart = {
+    {{{"/level_1.dat", "/Temp/level_1.exe"},
+      {"/level_2.dat", "/Temp/level_2.exe"},
+      {"/level_3.dat", "/Temp/level_3.exe"}}},
+    "/Temp/buft.dat",
+    "/Temp/curd.dat",
+    {{{"/ressc.dat", "/Temp/ressc.dat"}, {"/resna.dat", "/Temp/resna.dat"}}},
+    "/Temp/Level_1.exe",
+};
+
+// The records pair by its bare names (scores, names): as the game ships it
+// beside the launcher, and as the records view names it in the folder that
+// keeps it.
+inline constexpr std::array<std::string_view, 2> kRecordsPairNames = {"ressc.dat", "resna.dat"};
+
+// ---- The levels ----------------------------------------------------------
+
+// A level's files, joined to the per-user folder.  Empty: the level has no
+// such file.
+struct LevelFiles {
+  // At the start: the predecessor's program copy, looked for by its bare
+  // name (the current folder), then in searchFolder; what is opened, closed
+  // and deleted is previousCopy.
+  std::string_view previousCopyName = {};
+  std::string_view searchFolder = {};
+  std::string_view previousCopy = {};
+  // The hand-over file: read at the start, appended to or rewritten at the
+  // finish.
+  std::string_view handOver = {};
+  // The finish of the last level: the plain records pair and the file that
+  // names the launcher's folder.
+  std::string_view scores = {};
+  std::string_view names = {};
+  std::string_view launcherFolder = {};
+  // Started after the finish; the launcher (started by its bare name) ends
+  // the race, a level is started from Temp.
+  std::string_view nextProgram = {};
+  bool nextIsLauncher = false;
+};
+
+inline constexpr LevelFiles kLevel1Files = {
+    .handOver = "/Temp/buft.dat",
+    .nextProgram = "/Temp/Level_2.exe",
+};
+
+inline constexpr LevelFiles kLevel2Files = {
+    .previousCopyName = "level_1.exe",
+    .searchFolder = "\\Temp\\",
+    .previousCopy = "\\Temp\\level_1.exe",
+    .handOver = "\\Temp\\buft.dat",
+    .nextProgram = "\\Temp\\Level_3.exe",
+};
+
+inline constexpr LevelFiles kLevel3Files = {
+    .previousCopy = "\\Temp\\level_2.exe",
+    .handOver = "\\Temp\\buft.dat",
+    .scores = "\\Temp\\ressc.dat",
+    .names = "\\Temp\\resna.dat",
+    .launcherFolder = "\\Temp\\curd.dat",
+    .nextProgram = kLauncherProgram,
+    .nextIsLauncher = true,
+};
+
+// ---- The records pair beside the launcher --------------------------------
+
+// Joined to the pair's folder (the launcher's): each file of the pair, and
+// the complete scrambled replacement built beside it before the commit.
+struct PairFile {
+  std::string_view name;
+  std::string_view newName;
+};
+inline constexpr std::array<PairFile, 2> kPairFiles = {{
+    {"\\ressc.dat", "\\ressc.datnew"},
+    {"\\resna.dat", "\\resna.datnew"},
+}};
+// The journal whose existence commits a replacement of the pair.
+inline constexpr std::string_view kPairJournal = "\\records.commit";
+
+// ScrambleFile and UnscrambleFile work through path + this.
+inline constexpr std::string_view kScrambleScratch = "temp";
+
+}  // namespace trassa::shared

@@ -1,0 +1,106 @@
+#include "shared/hand_off.h"
+
+#include "platform/system/convert.h"
+#include "platform/system/file_ops.h"
+#include "platform/system/text_file.h"
+#include "shared/hand_over.h"
+#include "shared/line_format.h"
+#include "shared/records.h"
+#include "shared/records_pair.h"
+#include "shared/scramble.h"
+
+namespace trassa::shared {
+namespace {
+
+// Writes the text at the end of an existing file ("File not found" when
+// missing).  Atomic, so an append that fails half way leaves the file as it
+// was and a retried hand-off does not add its lines twice.
+void AppendText(const std::string& path, const std::string& text) {
+  sys::TextFile file(path);
+  file.Append();
+  file.Write(text);
+  file.Close();
+}
+
+std::string ClockLines(int minutes, int seconds, int ticks) {
+  return sys::IntToStr(minutes) + std::string(kLineEnd) + sys::IntToStr(seconds) + std::string(kLineEnd) +
+         sys::IntToStr(ticks);
+}
+
+// The longest line compared below; a longer one counts as a difference.
+constexpr std::size_t kComparedLine = 64 * 1024;
+
+// Whether the plain file holds the lines of the scrambled one, unscrambled:
+// then it is what a fresh copy would give.  False too when either cannot be
+// read.
+bool HoldsUnscrambled(const std::string& plainPath, const std::string& scrambledPath) {
+  sys::TextFile plain(plainPath);
+  sys::TextFile scrambled(scrambledPath);
+  if (!plain.TryReset() || !scrambled.TryReset()) return false;
+  while (!plain.Eof() && !scrambled.Eof()) {
+    const std::string line = plain.ReadLn(kComparedLine);
+    if (plain.LineCut()) return false;
+    const std::string other = scrambled.ReadLn(kComparedLine);
+    if (scrambled.LineCut() || ShiftLine(other, 256 - kScrambleOffset) != line) return false;
+  }
+  return plain.Eof() && scrambled.Eof();
+}
+
+// Whether the file can be read now: it exists and is a regular file.
+bool Readable(const std::string& path) {
+  sys::TextFile file(path);
+  if (!file.TryReset()) return false;
+  file.Close();
+  return true;
+}
+
+}  // namespace
+
+void RaiseClock(int& clockSeconds, int& clockTicks) {
+  if (clockSeconds < 10) clockSeconds = 10;
+  if (clockTicks < 10) clockTicks = 10;
+}
+
+void AppendClock(const std::string& windowsDir, const LevelFiles& files, int clockMinutes,
+                 int& clockSeconds, int& clockTicks) {
+  RaiseClock(clockSeconds, clockTicks);
+  AppendText(windowsDir + std::string(files.handOver), ClockLines(clockMinutes, clockSeconds, clockTicks));
+}
+
+void RewriteHandOver(const std::string& windowsDir, const LevelFiles& files,
+                     const std::string& playerName, int clockMinutes, int& clockSeconds,
+                     int& clockTicks) {
+  RaiseClock(clockSeconds, clockTicks);
+  sys::TextFile file(windowsDir + std::string(files.handOver));
+  file.Rewrite();
+  file.WriteLn(CleanName(playerName));
+  file.Write(ClockLines(clockMinutes, clockSeconds, clockTicks));
+  file.Close();
+}
+
+void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
+                  const std::string& playerName, int clockMinutes, int& clockSeconds,
+                  int& clockTicks) {
+  RaiseClock(clockSeconds, clockTicks);
+  const std::string scorePath = windowsDir + std::string(files.scores);
+  const std::string namePath = windowsDir + std::string(files.names);
+  const RecordsLock lock(ReadLauncherFolder(windowsDir, files), sys::LockKind::Exclusive);
+  RecoverRecordsPair(lock);
+  // The plain pair was copied when the race started; the pair beside the
+  // launcher is the newer one if anything changed it since.  Where either
+  // side is missing the plain pair stays as it is, and the steps below
+  // report what is missing.
+  const std::string pairScores = lock.Folder() + std::string(kPairFiles[0].name);
+  const std::string pairNames = lock.Folder() + std::string(kPairFiles[1].name);
+  if (sys::FileExists(scorePath) && sys::FileExists(namePath) && Readable(pairScores) &&
+      Readable(pairNames) &&
+      !(HoldsUnscrambled(scorePath, pairScores) && HoldsUnscrambled(namePath, pairNames))) {
+    CopyPlainPair(lock, {kPairFiles[0].name, kPairFiles[1].name}, scorePath, namePath);
+  }
+  AppendText(scorePath, ScoreLine(clockMinutes, clockSeconds, clockTicks) + std::string(kLineEnd));
+  AppendText(namePath, CleanName(playerName) + std::string(kLineEnd));
+  SortRecords(scorePath, namePath);
+  PublishRecordsPair(lock, scorePath, namePath);
+}
+
+}  // namespace trassa::shared
