@@ -40,7 +40,10 @@ float Oscillator::Pulse(double duty) const {
   double shifted = phase_ - duty;
   if (shifted < 0.0) shifted += 1.0;
   value -= PolyBlep(shifted, step_);
-  return static_cast<float>(value);
+  // A plain +1/-1 pulse averages 2 * duty - 1; taking that off keeps a
+  // narrow pulse free of a DC offset, which would click where a note starts
+  // or stops and take headroom from everything mixed with it.
+  return static_cast<float>(value - (2.0 * duty - 1.0));
 }
 
 void Smoother::SetTime(double seconds, double sampleRate) {

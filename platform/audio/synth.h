@@ -54,7 +54,8 @@ class Oscillator {
   }
   float Sine() const;
   float Triangle() const;
-  // Band-limited (polyBLEP) sawtooth and pulse of the given duty cycle.
+  // Band-limited (polyBLEP) sawtooth and pulse of the given duty cycle; the
+  // pulse is shifted to a mean of zero (it spans 2 from -2 * duty).
   float Saw() const;
   float Pulse(double duty) const;
 

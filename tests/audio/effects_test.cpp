@@ -56,6 +56,8 @@ TEST_P(Effects, LengthLevelAndNoGapWhereTheSoundIsDue) {
   EXPECT_LT(std::fabs(s.front()), 0.01f);
   EXPECT_LT(Peak(std::span(s).last(48)), 0.002f);
   EXPECT_EQ(art_sound::RenderEffect(c.effect, kRate), s);  // the seed is the recipe's own
+  // No DC offset: it would step at the sound's start and end in the mix.
+  EXPECT_LT(std::fabs(testing::Mean(s)), 0.005f);
 }
 
 TEST_P(Effects, TheBuiltFileHoldsTheRecipe) {

@@ -13,6 +13,13 @@ inline float Peak(std::span<const float> x) {
   return p;
 }
 
+inline float Mean(std::span<const float> x) {
+  if (x.empty()) return 0.0f;
+  double sum = 0.0;
+  for (float v : x) sum += v;
+  return static_cast<float>(sum / static_cast<double>(x.size()));
+}
+
 inline float Rms(std::span<const float> x) {
   if (x.empty()) return 0.0f;
   double sum = 0.0;
