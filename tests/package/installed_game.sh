@@ -49,7 +49,11 @@ player=()
 if [ "$(id -u)" = 0 ]; then
   command -v setpriv >/dev/null || skip "running as root, and no setpriv to play as another account"
   id nobody >/dev/null 2>&1 || skip "running as root, and no account nobody to play as"
-  player=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
+  # The player's own temporary folder: the caller's TMPDIR may be private
+  # to root.
+  player_tmp=$work/player-tmp
+  mkdir -m 0700 "$player_tmp" && chown nobody: "$player_tmp" || fail "cannot make a temporary folder for nobody"
+  player=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups -- env TMPDIR="$player_tmp")
   echo "playing as nobody"
 fi
 "${player[@]}" bash "$here/../e2e/full_race.sh" --installed "$stage$prefix/games/trassa" "$id" \
