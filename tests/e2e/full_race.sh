@@ -90,7 +90,7 @@ fi
 budget_end=$((SECONDS + 330))
 within_budget() { [ $SECONDS -lt $budget_end ] || fail "over the run's time budget of 330 s${1:+ ($1)}"; }
 
-work=$(mktemp -d -t trassa-e2e-XXXXXX)
+work=$(mktemp -d -t trassa-e2e-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
 chain_group=""
 # Where the programs run from: a copy in the work folder, or the installed one.

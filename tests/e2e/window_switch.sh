@@ -25,7 +25,7 @@ for tool in Xvfb xdotool xdpyinfo import convert setsid; do
 done
 [ -x "$game_src/level_1.dat" ] || skip "no level_1.dat in $game_src"
 
-work=$(mktemp -d /tmp/trassa-switch-XXXXXX)
+work=$(mktemp -d -t trassa-switch-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
 level_pid=""
 cleanup() {

@@ -22,7 +22,7 @@ for tool in Xvfb xdotool xdpyinfo import compare; do
 done
 [ -x "$game_src/game" ] || skip "no launcher in $game_src"
 
-work=$(mktemp -d -t trassa-held-XXXXXX)
+work=$(mktemp -d -t trassa-held-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep=0
 game_pid=""
 cleanup() {

@@ -25,7 +25,7 @@ for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian desktop-file-validat
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
 
-work=$(mktemp -d -t trassa-package-XXXXXX)
+work=$(mktemp -d -t trassa-package-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 trap 'rm -rf "$work"' EXIT
 
 "$source_dir/tools/package.sh" "$build" >"$work/package.log" 2>&1 ||

@@ -28,7 +28,7 @@ for tool in desktop-file-validate appstreamcli identify gzip; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
 
-work=$(mktemp -d -t trassa-installed-XXXXXX)
+work=$(mktemp -d -t trassa-installed-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 cleanup() {
   chmod -R u+w "$work" 2>/dev/null
   [ "${TRASSA_E2E_KEEP:-0}" = 0 ] && rm -rf "$work"
