@@ -28,14 +28,6 @@ std::string ScoreLine(int minutes, int seconds, int ticks) {
   return sys::IntToStr(minutes) + sys::IntToStr(seconds) + sys::IntToStr(ticks);
 }
 
-void OrderRecords(std::vector<RecordEntry>& entries) {
-  // Ascending by value, equal values in their order: what the neighbour
-  // swaps give.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const RecordEntry& a, const RecordEntry& b) { return a.value < b.value; });
-  if (entries.size() > kRecordsLimit) entries.resize(kRecordsLimit);
-}
-
 std::vector<RecordEntry> ReadRecords(const std::string& scorePath, const std::string& namePath) {
   sys::TextFile scores(scorePath);
   sys::TextFile names(namePath);

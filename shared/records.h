@@ -21,17 +21,13 @@ struct RecordEntry {
 // last four digits are always two per field.
 std::string ScoreLine(int minutes, int seconds, int ticks);
 
-// Puts entries in ascending order of value by neighbour swaps of strictly
-// smaller later values, so equal values keep their order (an older entry stays
-// ahead of a newer one with the same time); then keeps the best kRecordsLimit.
-void OrderRecords(std::vector<RecordEntry>& entries);
-
 // Reads a plain records pair: one entry per score line; a name file shorter
 // than the score file gives empty names, extra name lines are dropped.  A score
 // line that is not a decimal whole number raises the conversion's RunError.
-// Returns the best kRecordsLimit entries in the order OrderRecords gives
-// them; the files are streamed, so memory and time stay bounded by that
-// limit and linear in the files' size, whatever they hold.
+// Returns the best kRecordsLimit entries in ascending order of value, equal
+// values in their order in the files (an older entry stays ahead of a newer
+// one with the same time); the files are streamed, so memory and time stay
+// bounded by that limit and linear in the files' size, whatever they hold.
 std::vector<RecordEntry> ReadRecords(const std::string& scorePath,
                                      const std::string& namePath);
 
