@@ -46,7 +46,6 @@ class PresentPacer {
   // Frames handed over, and frames the presenter has finished showing.
   long long Handed() const { return handed_; }
   long long Presented() const;
-  Presenter& Target() { return *presenter_; }
 
  private:
   void Run();
