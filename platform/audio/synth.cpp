@@ -30,10 +30,6 @@ float Oscillator::Triangle() const {
   return static_cast<float>(4.0 * p - 1.0);
 }
 
-float Oscillator::Saw() const {
-  return static_cast<float>(2.0 * phase_ - 1.0 - PolyBlep(phase_, step_));
-}
-
 float Oscillator::Pulse(double duty) const {
   double value = phase_ < duty ? 1.0 : -1.0;
   value += PolyBlep(phase_, step_);

@@ -42,7 +42,6 @@ class Oscillator {
  public:
   void SetFrequency(double hz, double sampleRate) { step_ = hz / sampleRate; }
   double Phase() const { return phase_; }
-  void SetPhase(double phase) { phase_ = phase; }
   // True when this step wrapped the phase past 1.
   bool Advance() {
     phase_ += step_;
@@ -54,9 +53,8 @@ class Oscillator {
   }
   float Sine() const;
   float Triangle() const;
-  // Band-limited (polyBLEP) sawtooth and pulse of the given duty cycle; the
-  // pulse is shifted to a mean of zero (it spans 2 from -2 * duty).
-  float Saw() const;
+  // A band-limited (polyBLEP) pulse of the given duty cycle, shifted to a
+  // mean of zero (it spans 2 from -2 * duty).
   float Pulse(double duty) const;
 
  private:
