@@ -17,14 +17,6 @@
 namespace trassa::launcher {
 namespace {
 
-// Gives the race lock back when the scope ends.
-struct RaceLockRelease {
-  RaceLockRelease() = default;
-  RaceLockRelease(const RaceLockRelease&) = delete;
-  RaceLockRelease& operator=(const RaceLockRelease&) = delete;
-  ~RaceLockRelease() { sys::LeaveRace(); }
-};
-
 const ui::Font kWindowFont{"MS Sans Serif", 11, false, false, false, ui::kClWindowText};
 
 struct ButtonLook {
@@ -146,7 +138,7 @@ void TForm1::FormCreate() {
   // hand-over files are left alone then.  While the clean-up runs, no race
   // can start.
   if (sys::TakeRaceLock()) {
-    const RaceLockRelease release;
+    const sys::RaceLockRelease release;
     CleanUpTempFolder(windowsDir);
   }
   SetDoubleBuffered(true);

@@ -1,8 +1,6 @@
 #include "launcher/name_card.h"
 
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "launcher/launcher_art.h"
@@ -25,18 +23,6 @@ const ui::Font kNameFont{"Tahoma", 16, true, false, false, ui::kClWindowText};
 // Shown in the error box when a race is already running.
 constexpr const char* kRaceRunningText =
     "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
-
-// Runs an action when the scope ends, however it ends.
-class ScopeExit {
- public:
-  explicit ScopeExit(std::function<void()> action) : action_(std::move(action)) {}
-  ~ScopeExit() { action_(); }
-  ScopeExit(const ScopeExit&) = delete;
-  ScopeExit& operator=(const ScopeExit&) = delete;
-
- private:
-  std::function<void()> action_;
-};
 
 // The card's two buttons: pictures with their own transparency, no shift
 // when pressed, the picture filling the button.
@@ -77,10 +63,7 @@ void NameCard::BBut10Click() {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
   if (!sys::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(kRaceRunningText).value());
-  bool started = false;
-  const ScopeExit keepOrGiveBack([&] {
-    if (!started) sys::LeaveRace();
-  });
+  sys::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
   // Copies are made as programs (mode 0700) and closed before level_1 runs.
@@ -112,7 +95,7 @@ void NameCard::BBut10Click() {
   shared::FetchRecordsPair(recordsDir, windowsDir);
   // level_1 gets the race lock and keeps it for the race.
   sys::StartProgram(windowsDir + std::string(shared::kRaceStart.firstLevel));
-  started = true;
+  release.Keep();
 }
 
 void NameCard::BBut11Click() { form_.Panel1.Hide(); }

@@ -55,4 +55,20 @@ void LeaveRace();
 // process holds, or -1.
 int HeldRaceLock();
 
+// Gives the race lock back (LeaveRace) when it goes, however the scope ends,
+// unless Keep() was called: the lock has gone on to the race's program.
+class RaceLockRelease {
+ public:
+  RaceLockRelease() = default;
+  ~RaceLockRelease() {
+    if (!kept_) LeaveRace();
+  }
+  RaceLockRelease(const RaceLockRelease&) = delete;
+  RaceLockRelease& operator=(const RaceLockRelease&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  bool kept_ = false;
+};
+
 }  // namespace trassa::sys
