@@ -57,6 +57,25 @@ class Descriptor {
   int fd_;
 };
 
+// The names of the entries in the open folder `folder`, "." and ".." left
+// out.
+std::vector<std::string> EntryNames(int folder) {
+  const int listed = ::dup(folder);
+  if (listed < 0) RaiseIoError(errno);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), &::closedir);
+  if (!dir) {
+    ::close(listed);
+    RaiseIoError(errno);
+  }
+  ::rewinddir(dir.get());
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return names;
+}
+
 // Removes the entry `name` of the open folder `folder`, a folder with all
 // it holds; links are removed, never followed.
 void RemoveEntry(int folder, const char* name) {
@@ -69,19 +88,7 @@ void RemoveEntry(int folder, const char* name) {
     {
       Descriptor inner(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (inner.Get() < 0) RaiseIoError(errno);
-      const int listed = ::dup(inner.Get());
-      if (listed < 0) RaiseIoError(errno);
-      const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), &::closedir);
-      if (!dir) {
-        ::close(listed);
-        RaiseIoError(errno);
-      }
-      std::vector<std::string> names;
-      while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view entryName(entry->d_name);
-        if (entryName != "." && entryName != "..") names.emplace_back(entryName);
-      }
-      for (const std::string& inside : names) RemoveEntry(inner.Get(), inside.c_str());
+      for (const std::string& inside : EntryNames(inner.Get())) RemoveEntry(inner.Get(), inside.c_str());
     }
     if (::unlinkat(folder, name, AT_REMOVEDIR) != 0 && errno != ENOENT) RaiseIoError(errno);
     return;
@@ -93,24 +100,14 @@ void RemoveEntry(int folder, const char* name) {
 // every entry another account owns and, when the folder was open to others,
 // every link and every file that others could write to.
 void RemoveForeignEntries(int folder, bool wasOpen) {
-  const int listed = ::dup(folder);
-  if (listed < 0) RaiseIoError(errno);
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), &::closedir);
-  if (!dir) {
-    ::close(listed);
-    RaiseIoError(errno);
-  }
-  ::rewinddir(dir.get());
   std::vector<std::string> untrusted;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name(entry->d_name);
-    if (name == "." || name == "..") continue;
+  for (const std::string& name : EntryNames(folder)) {
     struct stat info {};
-    if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool foreign = info.st_uid != ::geteuid();
     // A folder of ours is left to its own check (Temp is made private next).
     const bool touchable = wasOpen && !S_ISDIR(info.st_mode) && (S_ISLNK(info.st_mode) || (info.st_mode & 022) != 0);
-    if (foreign || touchable) untrusted.emplace_back(name);
+    if (foreign || touchable) untrusted.push_back(name);
   }
   for (const std::string& name : untrusted) RemoveEntry(folder, name.c_str());
 }
