@@ -2,8 +2,8 @@
 // sprites and the playfield of the back surface.  The script holds the
 // throttle two thirds of the time, steers up and down in turns and lowers
 // the frame rate twice, so the run goes through crashes, explosions, wraps
-// and all three speed tiers.  Any change of a rule of the race changes the
-// hash.  What it pins besides the rules: the test pictures of the fixture,
+// and tier changes (to the fast tier in every level, in level 2 on to the
+// fastest as well).  Any change of a rule of the race changes the hash.  What it pins besides the rules: the test pictures of the fixture,
 // the game components' drawing and the level's own random generator
 // (platform/game/random.h), which draws the same numbers under every
 // standard library (./test.sh runs this suite under libc++ too).  Not pinned
