@@ -12,8 +12,8 @@ void UseAppIdForWindows() {
   // SDL takes the class from these two variables when its video starts
   // (otherwise from the program's file name, which for a race program is its
   // temporary copy's).
-  ::setenv("SDL_VIDEO_X11_WMCLASS", TRASSA_APP_ID, 1);
-  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", TRASSA_APP_ID, 1);
+  ::setenv("SDL_VIDEO_X11_WMCLASS", AppId(), 1);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId(), 1);
 }
 
 }  // namespace trassa::sys

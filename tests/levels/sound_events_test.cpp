@@ -25,8 +25,8 @@ class RaceSounds : public ::testing::Test {
 };
 
 // The throttle two thirds of the time, steering up and down in turns, the
-// frame rate lowered twice (so all three tiers come), and in the level that
-// shoots a shot now and then.
+// frame rate changed twice (so the speed tier changes, as in the golden
+// races), and in the level that shoots a shot now and then.
 struct Script {
   bool right, up, down, fire;
   int frameRate;
