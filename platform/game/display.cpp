@@ -17,6 +17,7 @@
 #include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
+#include "platform/system/video_driver.h"
 #include "platform/system/settings.h"
 
 namespace trassa::game {
@@ -136,6 +137,13 @@ bool TDXDraw::OpenWindow() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     sys::UseAppIdForWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      sys::ShowErrorBox(ModeError());
+      return false;
+    }
+    // No display reached: SDL's fallback would run the race in a window
+    // nobody sees.
+    if (sys::VideoShowsNothingUnasked()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       sys::ShowErrorBox(ModeError());
       return false;
     }

@@ -10,6 +10,7 @@
 #include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
+#include "platform/system/video_driver.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
@@ -51,26 +52,6 @@ Key KeyOf(SDL_Keycode k) {
   }
 }
 
-bool ShowsNothing(const char* driver) {
-  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
-}
-
-// Whether SDL's driver hint (or its environment variable) names `driver`
-// among its comma-separated choices.
-bool AskedFor(const char* driver) {
-  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (!hint || !driver) return false;
-  const std::string choices(hint);
-  const std::size_t length = std::strlen(driver);
-  for (std::size_t start = 0; start <= choices.size();) {
-    std::size_t end = choices.find(',', start);
-    if (end == std::string::npos) end = choices.size();
-    if (end - start == length && SDL_strncasecmp(choices.c_str() + start, driver, length) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 bool OnX11() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::strcmp(driver, "x11") == 0;
@@ -94,7 +75,7 @@ void Application::Initialize() {
     videoFailed_ = true;
     return;
   }
-  if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !AskedFor(driver)) {
+  if (sys::VideoShowsNothingUnasked()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoFailure_ = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
                         ? "no display could be reached (see DISPLAY and WAYLAND_DISPLAY)"

@@ -1,0 +1,62 @@
+// Without a display a level must say so and end, instead of racing in one of
+// SDL's fallback drivers that put nothing on a screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/game/level_host.h"
+
+namespace trassa::game {
+namespace {
+
+class NoScreenLevel : public LevelForm {
+ public:
+  NoScreenLevel() : LevelForm(LevelOptions{.displayMode = TDXDraw::Mode::kWindow}) {}
+  // Reached only when the display was set up on a window nobody can see.
+  void DXDrawInitialize() override {
+    std::fputs("the level set its display up without a screen\n", stderr);
+    std::_Exit(2);
+  }
+};
+
+// Runs in a fresh copy of this test program (the threadsafe death-test
+// style re-executes it), so SDL starts here for the first time.
+[[noreturn]] void RunWithoutDisplay(const char* display) {
+  ::unsetenv("SDL_VIDEODRIVER");
+  if (display)
+    ::setenv("DISPLAY", display, 1);
+  else
+    ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  NoScreenLevel form;
+  std::_Exit(RunLevelProgram(form));
+}
+
+struct NoDisplayCase {
+  const char* name;
+  const char* display;  // nullptr: unset
+};
+
+class LevelWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(LevelWithoutDisplay, ShowsTheModeErrorAndEndsWithOne) {
+  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console display device is present";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunWithoutDisplay(GetParam().display), ::testing::ExitedWithCode(1),
+              "Display mode cannot be changed \\(640x480 16bit\\)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, LevelWithoutDisplay,
+                         ::testing::Values(NoDisplayCase{"None", nullptr},
+                                           // An X server that is not there: SDL's X11 driver
+                                           // fails and its fallback comes up.
+                                           NoDisplayCase{"Unreachable", ":9999"}),
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace trassa::game
