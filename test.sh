@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer and runs
 # every test through ctest (unit suites, the end-to-end run under Xvfb and the
 # short fuzzing runs), then the random and golden-race suites once more built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound's cost and delay.
 //
 // BM_MixOneSecond: one second of output mixed as the device asks for it

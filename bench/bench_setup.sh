@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts that run the game under Xvfb.
 # shellcheck source=../tests/e2e/xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb_display.sh"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame time against the time of a plain copy of the back surface, both
 // taken in the same iteration, so their ratio holds on a noisy machine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a program from its start to the first picture it puts on the screen.
 //
 // Usage: first_frame_probe TIMEOUT_MS HOLD_MS PROGRAM [ARGS...]

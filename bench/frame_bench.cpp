@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A representative level frame composed into the back surface, against a
 // plain copy of that surface (640 x 480 x 2 = 614,400 bytes) timed in the
 // same loop.  The counter ratio_to_copy is frame time / copy time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole race frame of each level (input, moves, draw, finish steps, the
 // on-screen display) on the real pictures, against a plain copy of the back
 // surface timed in the same loop.  ratio_to_copy is frame time / copy time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level played for real in its window, through the same message loop as the
 // race programs, to measure its pace on the display it is given.
 //

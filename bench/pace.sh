@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The levels' pace on a display without a GPU: each level ridden for SECONDS
 # (10 unless given) under Xvfb with Mesa's software renderer at 1280x1024 and
 # at 1920x1080, and with SDL's dummy video driver for comparison; then on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a records pair of any size: the records panel's ten rows, level
 // 3's sort of the plain pair, and the race start's copy and unscrambling.
 // Each case reports the peak of the heap during one run (peak_heap_MB) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start time and peak memory of the four programs under Xvfb with Mesa's
 # software renderer: for each level program and for the launcher, RUNS
 # starts (5 unless given) from process start to the first frame with content

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # trassa_embed(<library> FILES <name>=<path> ... [DEPENDS <target> ...])
 #
 # Builds a static library that holds the given files as a compiled-in table,

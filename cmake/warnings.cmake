@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings are errors on the project's own code (not on third-party headers,
 # which are included as system headers through their imported targets).
 function(trassa_warnings target)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a private folder on a RAM disk where there is
 // one (every rewrite is flushed to disk, which would otherwise dominate), raw
 // byte access, and small reference models of the file conventions to check

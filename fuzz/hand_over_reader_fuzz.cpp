@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level start's reading of "buft.dat" on arbitrary bytes, and on a
 // FIFO, a folder or a link in its place: it either yields the name and
 // three clock numbers the file spells, or fails with the runtime's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the race start reads from the launcher's folder, on arbitrary
 // bytes: a level program (input as it is) and the scrambled records pair
 // (the score file, a zero byte, then the name file).  One of the two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records panel's reader on an arbitrary scrambled pair (the score
 // file, a zero byte, then the name file; a FIFO, folder or link may stand
 // for the name file): the rows it gives are exactly the first ten lines that

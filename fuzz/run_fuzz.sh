@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run_fuzz.sh <fuzzer> <seed corpus> <work folder> <seconds>
 # Fuzzes on a fresh copy of the seed corpus inside <work folder>; any crash,
 # leak or undefined behaviour makes the fuzzer, and so this script, fail and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ScrambleFile then UnscrambleFile on an arbitrary file: the scrambled file
 // holds every line shifted, each with CR LF; unscrambling gives back every
 // line that can survive the shift; no scratch file stays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SortRecords on an arbitrary plain records pair (the input is the score
 // file, a zero byte, then the name file; a FIFO, folder or link may stand
 // for the score file): either the pair comes back as the stable order of

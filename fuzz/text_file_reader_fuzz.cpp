@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file layer's line reader on arbitrary bytes: the lines it yields must
 // be exactly those of the reference model, and nothing may crash or leak.
 #include <cstddef>

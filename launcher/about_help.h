@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about panel, Panel3, with the credits scrolling up through it (Timer1,
 // one pixel every 35 ms) and the authorship notice that opens a new mail

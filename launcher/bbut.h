@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TBBut, the launcher's skinned push button: instead of a drawn face it shows
 // one of three pictures, PictUp in the normal state, PictEn while the pointer

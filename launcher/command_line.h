@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher's two informational options.  The game itself takes no
 // arguments: anything else on the command line is ignored and the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the about panel: the credits, the system requirements and the
 // authorship notice with its mail link.  Returned in the game's code page

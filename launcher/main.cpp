@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher program: finishes an interrupted records update beside it,
 // then opens its window and runs until the window closes or a race starts.
 // Without a display the error box says so and the program ends with 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TForm1, the launcher's window: a borderless 562 × 452 skin with its own
 // title strip (drag strip Image9, minimise BBut3, BBut2, close BBut1), the

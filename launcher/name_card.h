@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name card, Panel1: the player types a name into Edit1 and starts the
 // race with BBut10, the first link of the program chain, or closes the card

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contents of the four panels that the launcher's menu opens.
 #include "launcher/panel_contents.h"
 

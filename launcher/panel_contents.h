@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panels' contents, built on the launcher's form (see main_form.h).
 namespace trassa::launcher {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records panel, Panel2: the ten best total times in StringGrid1 (rank,
 // name, time), read afresh at every opening from the scrambled records pair

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level window's close handler: the hand-off to the next program.
 #include <string>
 

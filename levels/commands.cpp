@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed commands, handled between frames (also while the timer is off).
 #include "levels/hud_leave.h"
 #include "levels/hud_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the race: one tick of the game timer.
 #include "levels/level_form.h"
 #include "levels/step_rule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen display and the race's book, once a frame after the draw.
 #include <string>
 

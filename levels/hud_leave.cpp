@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving a level: used by the display step, the typed commands and the
 // close handler alike.
 #include "levels/hud_leave.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Leaving a level: the picture list goes when the race is handed on or given
 // up, and a failed hand-off followed by Esc must not release it again.

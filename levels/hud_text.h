@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-screen display's texts and the race clock's arithmetic, shared by
 // the display, the key commands and their tests.

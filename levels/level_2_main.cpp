@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The race program of level 2.
 #include "levels/level_program.h"
 

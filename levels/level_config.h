@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything that differs between the three race programs, as data.  The race
 // code reads these tables and never asks which level it is; the few steps that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three levels' tables.  Numbers are the levels' design values; the
 // picture sizes are what the art is drawn to.
 #include "levels/level_config.h"

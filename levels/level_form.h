@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level form: one full-screen window holding the display, the picture
 // list, the sprite engine, the game timer and the input, the race state and

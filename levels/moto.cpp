@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's motorcycle.  It keeps its X; steering moves it across the road
 // band, and the throttle shows speed by pushing the world further left.
 #include "levels/level_form.h"

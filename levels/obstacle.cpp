@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The obstacle that keeps coming from the right, the crash and the explosion.
 #include "levels/obstacle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The obstacle's move and the motorcycle's contact handling, one function per
 // level where the step really differs in shape.  LevelConfig names them.

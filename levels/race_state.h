@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The race state of one level process.  Every field starts at zero, false or
 // empty (the state of a freshly started process); the level form's creation

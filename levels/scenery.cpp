@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenery's own pace.  The world moves right to left past the
 // motorcycle; every step is a whole number of pixels and a wrap puts X back
 // to exactly 0 (the overshoot is not carried).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The projectile of the level that shoots, and the barrier's second
 // explosion.  One projectile exists; every shot re-uses it.
 #include "levels/level_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sprite classes of the race.  Each level creates exactly one instance of
 // each of its classes (the level's table says which), owned by the sprite

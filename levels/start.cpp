@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the start of a level program up to its first frame.
 #include <stdexcept>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step rule every move of the race is paced by, and the speed tiers that
 // choose its base from the measured frame rate.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run while installing: writes a file that names installed paths, which are
 # known only then (`cmake --install --prefix` may change the prefix).
 #

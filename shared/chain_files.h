@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of the program chain, in the spelling of each program that
 // names it: the one place that holds them.  A literal is joined directly to
 // a folder, the per-user folder that stands for the Windows directory

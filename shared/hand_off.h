@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each level's close handler does with the files once the race is
 // finished, one function per hand-off (levels' HandOff): the hand-over to the
 // next level, or, after the last level, the entry into the records.  Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over files in the Temp folder that carry a race from the launcher
 // through the three levels: "buft.dat" (player name and race clock) and
 // "curd.dat" (the launcher's folder).  Each path is the per-user folder

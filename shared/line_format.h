@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the chain's line files carry names and numbers, and the bounds that
 // keep every line read from them small whatever a file holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records pair: "ressc.dat" (score lines) and "resna.dat" (name lines),
 // line i of each forming entry i, best time first.
 #pragma once

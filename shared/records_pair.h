@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrambled records pair beside the launcher: replacing it as one unit,
 // and the lock that keeps two programs (of one player or of several sharing
 // the game folder) from working on it at once.

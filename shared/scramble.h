@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrambled form of the records pair beside the launcher, and the two
 // routines that turn a records file into it and back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the records view shows of the scrambled pair beside the launcher.
 //
 // The view's rows are the lines of each file as they read once the file is

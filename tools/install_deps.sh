@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs, and only those that are missing,
 # so a second run costs nothing.  Usage: tools/install_deps.sh [play|test|package]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the game: a Release build (with the Debian
 # build flags) in build-package/ or the folder given, then CPack.  With
 # lintian installed, prints lintian's report on the package and fails when it

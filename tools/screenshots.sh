@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots that the game's metadata shows (packaging/screenshots)
 # from the running game: plays the whole chain under Xvfb on a 640 x 480
 # screen with tests/e2e/full_race.sh, which shoots the levels every few tenths

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the launcher's picture sources (the SVG files next to this script).
 
 The SVG files are committed; the build renders them with rsvg-convert and needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build's sound generator: renders every effect of the game, and the
 // engine's scripted ride for listening, as 16-bit mono WAV files.
 // Usage: render_sounds OUTPUT_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's sound effects, made from the synthesis blocks of
 // platform/audio: each effect is a recipe with its own fixed seed, so every

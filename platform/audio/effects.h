@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's sound effects by name, and the file each is built into.  The
 // engine is not among them: it is synthesised while it plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The motorcycle's engine, synthesised while it plays: a twin's firing pulse
 // built from its harmonics, with a half-speed lope, a rasp of noise that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's mixer: the engine voice and up to kVoices effects at once,
 // under one master gain.  It knows nothing of devices: the audio device's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game tells its sound: named moments of the race and of the
 // launcher, nothing more.  Game code holds a SoundEvents& and raises these;

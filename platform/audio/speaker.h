@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of one program: the mixer, fed with the program's embedded
 // effects, played on SDL's default audio device.

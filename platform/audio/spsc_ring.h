@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed-size queue from one thread to one other, without locks or
 // allocation: the producer's Push fails when the queue is full rather than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The building blocks every sound of the game is made of: a seeded noise
 // source, oscillators, envelopes, filters and a smoother.  Everything is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The WAV files the game's sounds are built into: 16-bit PCM, one channel.
 #include <cstdint>

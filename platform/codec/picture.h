@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoding of the pictures the programs carry: PNG (any colour type, with
 // alpha) and baseline JPEG.  Pictures come as bytes compiled into the program.

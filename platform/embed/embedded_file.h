@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file compiled into the program by the build (cmake/embed.cmake).
 #include <cstddef>

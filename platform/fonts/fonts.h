@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts by family name, as the programs ask for them ("MS Sans Serif",
 // "Tahoma", "Times New Roman", "Comic Sans MS"), matched through fontconfig to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing canvas on the display's back surface: texts, lines and
 // rectangle outlines.  A level takes a fresh canvas for each frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one clock of the platform layer; tests drive a clock of their own.
 #include <cstdint>

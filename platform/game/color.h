@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours as the game code names them, and the display's 16-bit pixel format.
 #include <cstdint>

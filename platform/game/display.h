@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level's display: a 640 x 480 RGB565 back surface that every frame is
 // composed into, shown full screen (or, after Alt+Enter, in a window)

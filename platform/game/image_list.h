@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level's named picture list: each item is a picture cut into a grid of
 // equal patterns, drawn opaque or colour-keyed onto the back surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level's game input: 36 states fed by the keyboard through a key map,
 // by the first joystick without a controller layout, and by every attached

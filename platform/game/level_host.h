@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program entry and message loop of a full-screen level window.  A level
 // derives its form from LevelForm, which holds the game components under the

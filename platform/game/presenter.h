@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a composed frame reaches the screen.  The display hands the newest
 // composed frame to its presenter at most once per display refresh; a

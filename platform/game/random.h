@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level's random generator: PCG32 (M. E. O'Neill, "PCG: A Family of
 // Simple Fast Space-Efficient Statistically Good Algorithms for Random Number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rectangle in screen pixels: Left and Top included, Right and Bottom
 // excluded, so its width is Right - Left.

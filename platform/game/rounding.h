@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rounding the levels compare animation positions with.
 namespace trassa::game {

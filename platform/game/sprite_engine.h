@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sprites of a level and the engine that owns, moves and draws them.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 16-bit (RGB565) picture in memory: the display's back surface and the
 // converted pictures of the picture list.

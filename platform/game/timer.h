@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game timer: one tick per idle pass of the main loop while enabled (and,
 // with ActiveOnly, while the application is active), at most 1000 ticks a

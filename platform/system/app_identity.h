@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who the game is to the desktop: one reverse-DNS id for the menu entry, the
 // icons, the metadata and the windows' class, and the version.
 #pragma once

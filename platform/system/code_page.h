@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's 8-bit code page (Windows-1251) and UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal number conversion as the game's files need it.
 #pragma once
 

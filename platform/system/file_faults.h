@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault injection for the file layer. Every step of text_file.h and
 // file_ops.h that touches the file system asks the hook first.
 #pragma once

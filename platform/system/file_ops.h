@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file operations: copy, rename, delete, existence, folder flush, and
 // the removal of what an interrupted rewrite left behind.  The raising forms
 // raise RunError with the runtime's message ("File not found", "File access

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locks between the programs of the game: a lock on a folder, held while a
 // program works on the files in it, and the player's race lock, held from
 // the start of a race to its end.  Both are flock(2) locks, so a program

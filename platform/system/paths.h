@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path names as the game spells them, mapped onto the Linux file system.
 #pragma once
 

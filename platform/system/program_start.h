@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs and mail links, standing in for the shell's "open" verb.
 #pragma once
 

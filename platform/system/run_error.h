@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's error: what a failing file operation or number conversion
 // raises, and the helper that runs an event handler the way the runtime did.
 #pragma once

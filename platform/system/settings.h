@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings: one small file in the per-user folder,
 // WindowsDir() + "/settings.ini", shared by every program of the game.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text file in the runtime's style: single bytes, lines written with
 // CR LF; a line's text ends at its first CR or LF and the next line begins
 // after the following LF (so after a lone CR the rest up to the next LF is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of SDL's video drivers the program ended up on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher's application object: the message loop on the user-interface
 // thread, the window timers, and the program-wide requests (terminate,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A windowless control that draws a 3-D frame: raised is light on the top
 // and left and dark on the bottom and right, lowered the other way round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing onto the form's off-screen buffer.  A canvas is a view of the
 // buffer with an origin (the control's top-left corner) and a clip rectangle;

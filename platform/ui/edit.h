@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line text field.  Its text is Windows-1251; typed text arrives from
 // the keyboard layout as UTF-8 and every character is converted, a character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control's font: family as the form names it, height in screen pixels,
 // style and colour.  Matched to an installed face by platform/fonts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A borderless top-level window of a given client size, centred on the
 // screen when first shown.  For a form Left and Top are the window's place on

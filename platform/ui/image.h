@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture control.  With AutoSize (the default here) it takes the size of
 // every picture it is given; the picture is drawn unscaled from its top-left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text label.  With AutoSize the label follows its text: without word wrap
 // it takes the text's width and height, with word wrap it keeps its width and

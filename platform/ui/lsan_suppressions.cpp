@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leak checking in the sanitizer builds (platform/ui/CMakeLists.txt puts this
 // file into every program and test that uses the toolkit): the desktop bus
 // library, which SDL's video subsystem loads, keeps a buffer of its own to the

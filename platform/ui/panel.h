@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rectangular container with a background colour.  Being windowed, a panel
 // lies above the windowless controls of its parent, and its children are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture container: holds at most one decoded picture (PNG with alpha or
 // baseline JPEG).  Copying a container copies the picture it holds; the

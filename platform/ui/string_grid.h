@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grid of text cells.  Columns and rows have their own sizes; cells hold
 // Windows-1251 texts, drawn 2 pixels right of and below the cell's top-left

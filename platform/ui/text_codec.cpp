@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ui/text_codec.h"
 
 #include "platform/system/code_page.h"

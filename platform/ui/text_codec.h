@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolkit's boundary between the program's Windows-1251 texts and the
 // UTF-8 of the screen and the keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window timer: while enabled, OnTimer runs on the user-interface thread
 // once per interval, never more often than every kMinimumInterval

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain value types of the launcher's window toolkit: colours, rectangles,
 // mouse buttons, modifier keys, keys and cursors.  No SDL here: the launcher's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preparing renderings for the 16-bit display: the key must take exactly the
 // pixels meant to be transparent and nothing meant to be seen.
 #include "tools/art/colour_key.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the art manifest: malformed rows are refused with their line, and
 // the pattern arithmetic matches the picture lists' rules.
 #include "tools/art/manifest.h"

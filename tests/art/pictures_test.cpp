@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rendered pictures of this build folder against the manifest: size,
 // stored form, pattern grid, colour keys after the 16-bit conversion, the
 // wrap seams of the scrolling layers, and the embedded tables.

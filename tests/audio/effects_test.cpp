@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every effect rendered: its length, its level, sound wherever it is due,
 // quiet at both ends, the same at every render, and the file the build
 // embedded holds exactly it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine voice on rendered buffers: its fundamental follows the load,
 // a change of load or a pause never clicks, and it stays below its peak.
 #include <gtest/gtest.h>

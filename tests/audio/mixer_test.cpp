@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer on rendered buffers: when an effect starts, how the engine
 // follows pause and silence, and the loudest moments of a race.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements on rendered sound, for the tests.
 #pragma once
 

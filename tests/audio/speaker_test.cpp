@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker on real SDL drivers: what SDL's disk driver writes holds the
 // effects where the trace says; no device, or a failing one, is one line on
 // standard error and silence; the mute key flips and saves the setting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The third level run for real in a window, its input going through SDL's
 // event queue and the level window's own loop, while a virtual game
 // controller is plugged in, used and pulled out during the race.  The script

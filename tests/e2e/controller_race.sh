@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the virtual-controller race (controller_race_test) on an X server of
 # its own, so the level window, SDL's event queue and the level's loop are
 # the real ones.  With a screenshot path as a second argument, a picture of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the whole game as a new player would, under Xvfb with xdotool: the
 # launcher from a fresh copy of the game folder, СТАРТ, a name with a Latin
 # and a Cyrillic run, the card's СТАРТ, then in each level the finish

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the records pair that lies scrambled in a folder, one entry a line:
 // the score line, a tab, the name in UTF-8.  The pair itself is left alone:
 // the routine that the launcher uses unscrambles copies of it.

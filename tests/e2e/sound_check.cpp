@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks what the programs of a race played, from the folder their sound
 // traces went to (TRASSA_SOUND_TRACE, platform/audio/speaker.h) with SDL's
 // disk driver: for each program its trace (what it played, and where in its

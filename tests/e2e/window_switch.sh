@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Alt+Enter in a level under Xvfb (1280 x 1024, no window manager): the
 # window goes from the desktop's size to 1280 x 960 and back, the picture is
 # letterboxed in both (and in a window resized by hand), and the choice is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A display of the test's own, sourced by the tests that drive the game
 # under a real X server.  Each test names its own range of display numbers,
 # so tests running at the same time do not reach for the same one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a display a level must say so and end, instead of racing in one of
 // SDL's fallback drivers that put nothing on a screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full screen and window: the Alt+Enter chord, the window's size and picture
 // under SDL's dummy driver (a desktop of 1024 x 768), and the choice kept in
 // the player's settings for the next level.

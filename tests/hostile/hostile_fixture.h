@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A player's game among hostile files: a launcher folder with the level
 // programs and a records pair, a per-user folder, files of the player's and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each attack on the game's files as a case: links planted at every scratch
 // and file name, FIFOs where a program reads, a second launcher during a
 // race, two races finishing at once, huge numbers, an empty launcher folder,

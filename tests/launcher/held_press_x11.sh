@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher's window under a real X server (Xvfb, input through xdotool):
 # it asks for no decorations even with no window manager running yet;
 # a press on ОБ ИГРЕ that leaves the button and is released outside opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A launcher form in a world of its own: the system folder (XDG_DATA_HOME)
 // and the current folder are fresh temporary folders, removed after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures compiled into the three programs fit the levels' tables: every
 // item's file is there, with the size and pattern grid the race relies on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame: its order, the display ready test, the speed tiers and the finish
 // steps.
 #include <gtest/gtest.h>

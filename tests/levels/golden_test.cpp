@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One scripted race per level, pinned by a hash of the final race state, the
 // sprites and the playfield of the back surface.  The script holds the
 // throttle two thirds of the time, steers up and down in turns and lowers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The motorcycle: poses and animation speeds, steering per tier, the road
 // band, and the throttle's pushes of each level.
 #include <gtest/gtest.h>

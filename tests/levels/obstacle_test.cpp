@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Obstacles, crashes, the explosion and game over.
 #include <gtest/gtest.h>
 

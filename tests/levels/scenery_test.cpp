@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenery's pace: the road as the frame counter's pacemaker, the wraps of
 // road, back layer and sky, and the bridge that moves with its pit.
 #include <gtest/gtest.h>

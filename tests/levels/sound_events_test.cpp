@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The race's sound events: raised where the race does the thing, once each,
 // and without changing anything of the race.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the three levels: start values, the predecessor's program copy,
 // the hand-over file and its failures, the sprites and their layering.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels' tables are whole before a race reads them: every function slot
 // is set, the clock has a positive rate, and every picture and push target a
 // row names is in the level.  The race code looks them up without a check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt+Enter during a race: the switch between full screen and a window is
 // the display's alone.  A race with switches (one of them while paused)
 // ends in exactly the state of the same race without them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The close handler: the hand-off to the next program, per level, and what a
 // failed hand-off leaves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed commands: pause, the frame-rate figure, fire, Esc and the shortcut.
 #include <gtest/gtest.h>
 

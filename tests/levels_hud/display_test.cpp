@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen display as pixels on the RGB565 back surface.
 #include <gtest/gtest.h>
 

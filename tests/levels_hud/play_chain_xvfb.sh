@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the three race programs one after another under Xvfb, as a player who
 # types the finish shortcut ("jum") and holds the throttle would, and leaves
 # screenshots to look at.  Not part of ctest: it is driven by wall-clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The race's book kept by the display step: metres, the finish, the clock,
 // the explosion's end and the close test, each in its level's order.
 #include <gtest/gtest.h>

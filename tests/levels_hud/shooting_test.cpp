@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The projectile of the shooting level, the hit count and the barrier's
 // second explosion.
 #include <gtest/gtest.h>

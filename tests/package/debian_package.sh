@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: tools/package.sh builds it (a Release build of its own
 # in PACKAGE_BUILD_FOLDER, CPack, lintian without errors); then its control
 # data (dpkg-deb -I) must name the package, version and section and the

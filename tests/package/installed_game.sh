@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game as a player gets it installed: `cmake --install` of this build
 # into a scratch tree (DESTDIR, prefix /usr) is checked as a desktop would
 # see it (tree_checks.sh: the files, the menu entry with desktop-file-validate,

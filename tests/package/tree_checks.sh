@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of an installed game tree, sourced by installed_game.sh (a tree
 # installed with DESTDIR) and debian_package.sh (the package's contents).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records update of level_3 under crashes and failing disks: the pair
 // beside the launcher must always be exactly the old or exactly the new one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh system folder (XDG_DATA_HOME) and a launcher folder per test, with
 // byte-level helpers that bypass the game's own file layer.
 #pragma once

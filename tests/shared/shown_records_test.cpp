@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records view's rows, read straight from the scrambled pair: the lines
 // an unscrambled copy would read, no more than the rows shown.
 #include <gtest/gtest.h>

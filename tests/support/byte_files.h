@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-level file helpers for tests: they bypass the game's own file layer,
 // so a test sees exactly what that layer wrote or will read.
 #pragma once

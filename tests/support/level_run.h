@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level run headless, the one model of a level every level suite uses:
 // pictures of the real sizes drawn by the test (so the checks do not depend
 // on the art), a fixed seed, a clock that moves only when a step is run, a

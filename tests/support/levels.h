@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one list of levels the level suites loop over, and their names.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attacks as they happen on a shared machine: another local account, and a
 // guard against a step that would wait for ever.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Private folders for a test: a fresh temporary folder, XDG_DATA_HOME pointed
 // into it, the current folder moved into it; each undone when its object
 // goes, so a test leaves nothing behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of what a level shows, on its RGB565 back surface.
 #pragma once
 

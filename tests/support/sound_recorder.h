@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SoundEvents that writes down what it is told, for the tests of the code
 // that raises the events.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers and joysticks made up inside the test process with SDL's
 // virtual joystick support: plugged in, moved, pressed and pulled out again
 // through the same device layer that real ones go through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file layer among files it cannot trust: links, FIFOs and folders where
 // a file is expected, names planted in advance, lines of any length, folders
 // other accounts could reach, and programs someone else could change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locks between the programs of the game: a folder's lock, and the race
 // lock that passes from program to program of a race.
 #include "platform/system/locks.h"

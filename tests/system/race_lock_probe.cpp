@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A race program in miniature, for the race lock's test: joins the race as
 // a level does, says in "joined" (in its current folder) whether it holds
 // the lock, and keeps it until a file "release" appears there (at most 20 s).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh folder per test, removed afterwards, with byte-level helpers that
 // bypass the file layer under test.
 #pragma once

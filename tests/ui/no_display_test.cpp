@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without any display the launcher must say so and end, instead of running
 // its loop on one of SDL's drivers that put nothing on a screen.
 #include <gtest/gtest.h>

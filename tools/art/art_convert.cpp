@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns one raw rendering (RGBA PNG from rsvg-convert) into the picture the
 // game embeds.
 //

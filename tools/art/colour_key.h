@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Preparing a rendering for the game's 16-bit display.  The game converts
 // every picture to RGB565 by dropping the low bits of each channel and then

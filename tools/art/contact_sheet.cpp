@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the review pictures of the art:
 //
 //   art_sheet <manifest.tsv> <art dir> <sheet dir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the game's icon: art/icon/icon.svg.
 
 The icon is made of the game's own pictures: the orange motorcycle with its

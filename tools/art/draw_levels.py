@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the race levels' picture sources: art/level_1, art/level_2, art/level_3.
 
 The SVG files are committed; the build renders them with rsvg-convert and needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures as the art tools see them: straight RGBA, 8 bits a channel, and
 // the files they are read from and written to (PNG, baseline JPEG).

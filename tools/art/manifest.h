@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The art manifest (art/manifest.tsv): one row a picture of the four
 // programs, tab-separated, '#' lines are comments, the first other line names

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The SVG document around a picture's shapes, and the write-or-check step
 that both picture generators end with.
 

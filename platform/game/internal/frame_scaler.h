@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 640 x 480 RGB565 frame as 32-bit pixels in a window of any size:
 // letterboxed, scaled by whole pixels where the window allows (nearest pixel

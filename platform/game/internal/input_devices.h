@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The joysticks and game controllers of a level window (platform code only):
 // opened as they are plugged in, closed as they go, their events fed into the

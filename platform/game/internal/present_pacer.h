@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Between the tick loop and the presenter: a mailbox of one frame.  Every
 // tick composes a frame; the newest one is handed over at most once per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/game/internal/sdl_presenters.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Presenters through SDL, on the tick loop's thread (SDL's window surface and
 // renderer belong to the thread that pumps the window's events).

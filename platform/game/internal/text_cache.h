@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rendered texts, kept as runs of ink pixels so a text that does not change
 // (the HUD's labels, every frame) is rendered by the font engine only once.

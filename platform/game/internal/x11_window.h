@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level window on X11, where SDL's own calls would wait for a window
 // manager (up to 100 ms a call, also when none runs): the full-screen

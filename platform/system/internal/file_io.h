@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal to platform/system (not for other modules): the system calls of
 // the file layer, each asking the fault hook first, and the two ways of
 // opening a file that every other part of the layer goes through.  All
