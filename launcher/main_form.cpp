@@ -14,6 +14,7 @@
 #include "platform/system/text_file.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
+#include "shared/texts.h"
 
 namespace trassa::launcher {
 namespace {
@@ -85,7 +86,9 @@ TForm1::TForm1(audio::SoundEvents& sound)
       Image6(&Panel4),
       sound_(sound) {
   SetClientSize(562, 452);
+  // The caption stays the form's own; the desktop shows the game's name.
   SetCaption("te");
+  SetTitle(std::string(shared::kGameName));
   SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);
   SetFont(kWindowFont);
@@ -140,7 +143,7 @@ void TForm1::FormCreate() {
   // can start.
   if (sys::TakeRaceLock()) {
     const sys::RaceLockRelease release;
-    CleanUpTempFolder(windowsDir);
+    RemoveRaceFiles(windowsDir);
   }
   SetDoubleBuffered(true);
   Panel1.SetDoubleBuffered(true);
@@ -149,7 +152,7 @@ void TForm1::FormCreate() {
   Panel4.SetDoubleBuffered(true);
 }
 
-void TForm1::CleanUpTempFolder(const std::string& windowsDir) {
+void TForm1::RemoveRaceFiles(const std::string& windowsDir) {
   const std::string folder = windowsDir + std::string(shared::kCleanUpFolder);
   for (const std::string_view name : shared::kTempFileNames) {
     const std::string path = folder + std::string(name);

@@ -5,25 +5,23 @@
 #include <vector>
 
 #include "launcher/launcher_art.h"
-#include "platform/system/file_ops.h"
 #include "platform/system/code_page.h"
+#include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
+#include "shared/chain_start.h"
 #include "shared/hand_over.h"
 #include "shared/records_pair.h"
+#include "shared/texts.h"
 
 namespace trassa::launcher {
 namespace {
 
 const ui::Font kNameFont{"Tahoma", 16, true, false, false, ui::kClWindowText};
-
-// Shown in the error box when a race is already running.
-constexpr const char* kRaceRunningText =
-    "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
 
 // The card's two buttons: pictures with their own transparency, no shift
 // when pressed, the picture filling the button.
@@ -63,7 +61,7 @@ void NameCard::BBut4Click() {
 void NameCard::BBut10Click() {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
-  if (!sys::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(kRaceRunningText).value());
+  if (!sys::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(shared::kRaceRunningText).value());
   sys::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
@@ -94,8 +92,17 @@ void NameCard::BBut10Click() {
   // Copies the scrambled pair into the temp folder and unscrambles it there;
   // a records file missing there raises "File not found".
   shared::FetchRecordsPair(recordsDir, windowsDir);
-  // level_1 gets the race lock and keeps it for the race.
-  sys::StartProgram(windowsDir + std::string(shared::kRaceStart.firstLevel));
+  // level_1 gets the race lock and keeps it for the race.  A level_1 that
+  // cannot run is reported and takes the race with it: the launcher stays
+  // open, and this attempt's files go (the lock is given back on the way
+  // out), so the player may try again.
+  try {
+    shared::StartFromTemp(windowsDir, shared::kRaceStart.firstLevel, shared::kRaceStart.firstLevelInGameFolder);
+  } catch (const sys::StartError&) {
+    ui::App().CancelTerminate();
+    form_.RemoveRaceFiles(windowsDir);
+    throw;
+  }
   release.Keep();
 }
 

@@ -6,6 +6,7 @@
 #include "levels/level_form.h"
 #include "platform/audio/speaker.h"
 #include "platform/system/locks.h"
+#include "shared/texts.h"
 
 namespace trassa::levels {
 
@@ -19,6 +20,7 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   audio::Speaker speaker("level_" + std::to_string(config.number), sounds);
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
+  options.level.windowTitle = shared::LevelWindowTitle(config.number);
   options.pictures = pictures;
   options.sound = &speaker;
   TForm1 form(config, options);

@@ -163,7 +163,7 @@ bool TDXDraw::OpenWindow() {
   if (window->gpu) flags |= SDL_WINDOW_OPENGL;
   const internal::WindowRect rect = fullScreen_ ? DesktopRect(0) : WindowedRect(0);
   if (fullScreen_) flags |= SDL_WINDOW_BORDERLESS | (x11 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  window->window = SDL_CreateWindow("Form1", rect.x, rect.y, rect.width, rect.height, flags);
+  window->window = SDL_CreateWindow(title_.c_str(), rect.x, rect.y, rect.width, rect.height, flags);
   if (window->window == nullptr) {
     sys::ShowErrorBox(ModeError());
     return false;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/game/canvas.h"
@@ -40,6 +41,9 @@ class TDXDraw {
   TDXDraw& operator=(const TDXDraw&) = delete;
 
   Mode DisplayMode() const { return mode_; }
+  // The window's title for the desktop, UTF-8; before OpenWindow.
+  void SetWindowTitle(std::string utf8) { title_ = std::move(utf8); }
+  const std::string& WindowTitle() const { return title_; }
 
   // Window mode: opens the level's window, hidden: full screen (a borderless
   // window of the desktop's size, asked to be full screen without waiting
@@ -122,6 +126,7 @@ class TDXDraw {
 
   Mode mode_;
   Clock& clock_;
+  std::string title_;
   bool initialized_ = false;
   bool fullScreen_ = true;
   Surface565 surface_;

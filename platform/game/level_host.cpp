@@ -19,6 +19,7 @@ LevelForm::LevelForm(const LevelOptions& options)
       DXImageList1(&DXDraw),
       DXSpriteEngine(&DXDraw),
       DXTimer(options.clock != nullptr ? *options.clock : SteadyClock()) {
+  DXDraw.SetWindowTitle(options.windowTitle);
   DXDraw.OnInitialize = [this] { sys::RunHandler([this] { DXDrawInitialize(); }); };
   DXDraw.OnFinalize = [this] { sys::RunHandler([this] { DXDrawFinalize(); }); };
   DXTimer.OnTimer = [this](int lagCount) { sys::RunHandler([this, lagCount] { DXTimerTimer(lagCount); }); };

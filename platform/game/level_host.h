@@ -13,6 +13,7 @@
 // (after Close() or Terminate()) -> display torn down -> DXDrawFinalize.
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/game/clock.h"
 #include "platform/game/display.h"
@@ -26,6 +27,8 @@ namespace trassa::game {
 struct LevelOptions {
   TDXDraw::Mode displayMode = TDXDraw::Mode::kHeadless;
   Clock* clock = nullptr;  // nullptr: the machine's clock
+  // The window's title for the desktop, UTF-8.
+  std::string windowTitle = {};
 };
 
 class LevelForm {

@@ -173,9 +173,7 @@ void Application::HandleEvent(const void* sdlEvent) {
   Form* form = nullptr;
   Uint32 windowId = 0;
   switch (e.type) {
-    case SDL_QUIT:
-      terminated_ = true;
-      return;
+    case SDL_QUIT: terminated_ = quitAsked_ = true; return;
     case SDL_WINDOWEVENT: windowId = e.window.windowID; break;
     case SDL_MOUSEMOTION: windowId = e.motion.windowID; break;
     case SDL_MOUSEBUTTONDOWN:

@@ -37,6 +37,9 @@ class Application {
   bool Run(Form& mainForm);
   // Asks the loop to end once the running handler has returned.
   void Terminate() { terminated_ = true; }
+  // Takes a terminate request back: the handler that made it found that
+  // the program has to stay (not after the window system asked to quit).
+  void CancelTerminate() { terminated_ = quitAsked_; }
   bool Terminated() const { return terminated_; }
   // Minimises the application's window to the taskbar.
   void Minimize();
@@ -63,6 +66,7 @@ class Application {
   std::string videoFailure_;
   bool videoFailed_ = false;
   bool terminated_ = false;
+  bool quitAsked_ = false;
   Clock clock_;
   Form* mainForm_ = nullptr;
   std::vector<Form*> forms_;

@@ -193,7 +193,7 @@ void Form::ShowWindow() {
       Control::SetBounds(screen.x + (screen.w - Width()) / 2, screen.y + (screen.h - Height()) / 2, Width(),
                          Height());
     }
-    const std::string title = ToScreenText(caption_);
+    const std::string title = title_.empty() ? ToScreenText(caption_) : title_;
     window_->window = SDL_CreateWindow(title.c_str(), Left(), Top(), std::max(1, Width()), std::max(1, Height()),
                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_->window) throw sys::RunError(std::string("Cannot create the window: ") + SDL_GetError());

@@ -32,6 +32,11 @@ class Form : public Control {
   void SetFont(const Font& f);
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string text1251) { caption_ = std::move(text1251); }
+  // The window's title for the desktop (task bar, window list, a window
+  // manager's frame), UTF-8; the caption when empty.  Taken when the window
+  // is created.
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string utf8) { title_ = std::move(utf8); }
   // The picture the desktop shows for the window (task bar, window list);
   // taken when the window is created.  None by default.
   const Picture& Icon() const { return icon_; }
@@ -114,6 +119,7 @@ class Form : public Control {
   Color color_ = kClActiveBorder;
   Font font_;
   std::string caption_;
+  std::string title_;
   Picture icon_;
   bool doubleBuffered_ = false;
   bool closed_ = false;

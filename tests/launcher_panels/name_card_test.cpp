@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/locks.h"
+#include "platform/system/program_start.h"
 #include "platform/ui/edit.h"
 
 namespace trassa::launcher::test {
@@ -224,6 +228,78 @@ TEST_F(NameCardTest, AFailedProgramCopyIsReportedAndTheLauncherStaysOpen) {
   ClickCentre(form, CardButton(form, 0));
   EXPECT_EQ(started.size(), 1u);
   EXPECT_TRUE(ui::App().Terminated());
+}
+
+// A level_1 that cannot run takes only this attempt with it: the error box
+// says why, the launcher stays open with the card and the name, the race
+// lock is free again and Temp holds nothing of the attempt.
+TEST_F(NameCardTest, ALevelThatCannotRunIsReportedAndTheLauncherStaysOpen) {
+  const struct {
+    const char* label;
+    bool gameFolderNoExec;  // else the game folder's level_1.dat is writable by others
+  } cases[] = {{"both folders noexec", true}, {"game folder's program not safe", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PutLevels();
+    PutRecords({"261015"}, {"Ann"});
+    const std::string temp = TempDir().string(), game = gameDir.string();
+    sys::SetNoExecHook([&](const std::string& f) { return f == temp || (c.gameFolderNoExec && f == game); });
+    if (!c.gameFolderNoExec) fs::permissions(gameDir / "level_1.dat", fs::perms::others_write, fs::perm_options::add);
+    TForm1 form;
+    OpenCardAndType(form, "Ann");
+    sys::ErrorBoxCapture box;
+    ClickCentre(form, CardButton(form, 0));
+    ASSERT_EQ(box.Messages().size(), 1u);
+    EXPECT_EQ(box.Messages()[0].rfind("Гонку нельзя начать. The folder " + temp + " does not allow", 0), 0u)
+        << box.Messages()[0];
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(ui::App().Terminated());
+    EXPECT_EQ(sys::HeldRaceLock(), -1);
+    EXPECT_TRUE(fs::is_empty(TempDir())) << ::testing::PrintToString(trassa::testing::FolderNames(temp));
+    EXPECT_TRUE(form.Panel1.Visible());
+    EXPECT_EQ(Edit1(form).Text(), "Ann");
+    sys::SetNoExecHook({});
+    fs::permissions(gameDir / "level_1.dat", fs::perms::others_write, fs::perm_options::remove);
+  }
+  // Mended, the same card starts the race.
+  TForm1 form;
+  OpenCardAndType(form, "Ann");
+  ClickCentre(form, CardButton(form, 0));
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_TRUE(ui::App().Terminated());
+}
+
+// Temp on a file system mounted noexec (a real mount, where the test may
+// make one): level_1 runs from the game folder, in the game folder, with
+// the race lock, and the copies and hand-over files stay in Temp.
+TEST_F(NameCardTest, ATempFolderMountedNoExecRunsTheRaceFromTheGameFolder) {
+  const std::string temp = TempDir().string();
+  if (::mount("tmpfs", temp.c_str(), "tmpfs", MS_NOEXEC | MS_NOSUID | MS_NODEV, "size=4m,mode=0700") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted noexec here (" << std::strerror(errno) << "); mounting needs root";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{temp};
+  PutLevels();
+  PutRecords({}, {});
+  // level_1 says where it runs and what its descriptor 3 is.
+  WriteBytes(gameDir / "level_1.dat",
+             "#!/bin/sh\n"
+             "{ pwd; readlink /proc/$$/fd/3; } > ran.tmp\n"
+             "mv ran.tmp ran.txt\n");
+  fs::permissions(gameDir / "level_1.dat", fs::perms::owner_all);
+  sys::SetStartHook({});
+  TForm1 form;
+  OpenCardAndType(form, "Ann");
+  sys::ErrorBoxCapture box;
+  ClickCentre(form, CardButton(form, 0));
+  EXPECT_TRUE(box.Messages().empty()) << box.Messages().front();
+  EXPECT_TRUE(ui::App().Terminated());
+  std::optional<std::string> ran;
+  for (int i = 0; i < 1000 && !(ran = ReadBytes(gameDir / "ran.txt")); ++i) ::usleep(10'000);
+  EXPECT_EQ(ran, gameDir.string() + "\n" + sys::WindowsDir() + "/race.lock\n");
+  for (const char* name : {"level_1.exe", "level_2.exe", "level_3.exe", "buft.dat", "curd.dat"})
+    EXPECT_TRUE(fs::exists(TempDir() / name)) << name;
 }
 
 }  // namespace

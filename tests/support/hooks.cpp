@@ -11,6 +11,7 @@ namespace {
 void UnsetEveryHook() {
   sys::SetStartHook({});
   sys::SetMailLinkHook({});
+  sys::SetNoExecHook({});
   sys::SetFaultHook({});
   sys::SetErrorBoxHook({});
 }
