@@ -104,6 +104,10 @@ TForm1::TForm1(audio::SoundEvents& sound)
   SetUpButton(BBut6, 192, 200, 185, 41, {"BBut6", "png", true, 0, false});
   SetUpButton(BBut7, 192, 256, 185, 41, {"BBut7", "png", true, 0, false});
   SetUpButton(BBut8, 192, 312, 185, 41, {"BBut8", "png", true, 0, false});
+  // The keyboard and a controller move over the menu; Return on no entry,
+  // and a controller's Start, open the name card.
+  for (TBBut* entry : {&BBut4, &BBut5, &BBut6, &BBut7, &BBut8}) entry->SetTabStop(true);
+  BBut4.SetDefault(true);
   BBut3.OnClick = [this] { BBut3Click(); };
   BBut1.OnClick = [this] { BBut1Click(); };
   BBut4.OnClick = [this] { BBut4Click(); };

@@ -48,6 +48,11 @@ NameCard::NameCard(TForm1& form) : BBut10(&form), BBut11(&form), Edit1(&form.Pan
   SetUpCardButton(BBut11, form.Panel1, 60, 224, 108, 41, "BBut11");
   BBut10.OnClick = [this] { BBut10Click(); };
   BBut11.OnClick = [this] { BBut11Click(); };
+  // Return in the name starts the race, Esc closes the card.
+  BBut10.SetTabStop(true);
+  BBut10.SetDefault(true);
+  BBut11.SetTabStop(true);
+  BBut11.SetCancel(true);
   Edit1.SetBounds(40, 64, 137, 27);
   Edit1.SetFont(kNameFont);
   Edit1.SetMaxLength(0);

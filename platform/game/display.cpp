@@ -168,6 +168,7 @@ bool TDXDraw::OpenWindow() {
     sys::ShowErrorBox(ModeError());
     return false;
   }
+  sys::SetWindowTitle(window->window, title_);
   window->x11 = internal::IsX11Window(window->window);
   if (window->x11) internal::X11SetInitialFullScreen(window->window, fullScreen_);
   // Error boxes belong to the level window, so they show over the full screen.

@@ -13,6 +13,7 @@
 #include "platform/system/run_error.h"
 #include "platform/system/video_driver.h"
 #include "platform/ui/form.h"
+#include "platform/ui/pad_keys.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
 
@@ -38,6 +39,9 @@ Key KeyOf(SDL_Keycode k) {
     case SDLK_DELETE: return Key::Delete;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_SPACE: return Key::Space;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_RETURN:
@@ -59,6 +63,9 @@ bool OnX11() {
 }
 
 }  // namespace
+
+Application::Application() = default;
+Application::~Application() = default;
 
 Application& App() {
   static Application app;
@@ -95,6 +102,7 @@ void Application::Initialize() {
   // On X11 the window's picture goes up through the server's own shared
   // images; SDL would otherwise start a GL renderer for a window this small.
   if (OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  pads_ = std::make_unique<PadKeys>();
 }
 
 void Application::Shutdown() {
@@ -102,6 +110,7 @@ void Application::Shutdown() {
   videoFailed_ = false;
   sys::SetErrorBoxBackdrop(nullptr);
   fonts::CloseAllFonts();
+  pads_.reset();
   SDL_Quit();
   initialized_ = false;
 }
@@ -178,9 +187,23 @@ void Application::HandleEvent(const void* sdlEvent) {
     case SDL_MOUSEMOTION: windowId = e.motion.windowID; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: windowId = e.button.windowID; break;
-    case SDL_KEYDOWN: windowId = e.key.windowID; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: windowId = e.key.windowID; break;
     case SDL_TEXTINPUT: windowId = e.text.windowID; break;
-    default: return;
+    default:
+      // A controller belongs to no window: its keys go to the main form
+      // (SDL passes them on only while the program has the focus).
+      if (pads_) {
+        Form* target = mainForm_ != nullptr ? mainForm_ : forms_.empty() ? nullptr : forms_.front();
+        for (const PadKeys::KeyChange& change : pads_->Translate(e)) {
+          if (target == nullptr || target->Closed()) break;
+          if (change.down)
+            target->InjectKey(change.key);
+          else
+            target->InjectKeyUp(change.key);
+        }
+      }
+      return;
   }
   for (Form* f : forms_) {
     const Form::Window* w = f->PlatformWindow();
@@ -240,9 +263,10 @@ void Application::HandleEvent(const void* sdlEvent) {
     }
     case SDL_KEYDOWN: {
       ShiftState s = ModifiersNow();
-      form->InjectKey(KeyOf(e.key.keysym.sym), s);
+      form->InjectKey(KeyOf(e.key.keysym.sym), s, e.key.repeat != 0);
       break;
     }
+    case SDL_KEYUP: form->InjectKeyUp(KeyOf(e.key.keysym.sym)); break;
     case SDL_TEXTINPUT: form->InjectTextInput(e.text.text); break;
     default: break;
   }

@@ -5,16 +5,23 @@
 // minimise).  There is one, reached through App().
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace trassa::ui {
 
 class Form;
+class PadKeys;
 class Timer;
 
 class Application {
  public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
   // Milliseconds on a monotonic clock.  Tests install a clock of their own.
   using Clock = std::function<std::uint64_t()>;
 
@@ -71,6 +78,7 @@ class Application {
   Form* mainForm_ = nullptr;
   std::vector<Form*> forms_;
   std::vector<Timer*> timers_;
+  std::unique_ptr<PadKeys> pads_;
 };
 
 Application& App();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
@@ -70,14 +71,33 @@ void AskForNoDecorations(SDL_Window* window) {
 #endif
 }
 
-// Paints a control and then its children over it, each clipped to itself.
-void PaintTree(Control& c, Canvas& canvas) {
+// Paints a control and then its children over it, each clipped to itself;
+// `marked` gets the focus mark just outside its bounds, on its parent.
+void PaintTree(Control& c, Canvas& canvas, const Control* marked) {
   c.Paint(canvas);
   for (Control* child : c.PaintOrder()) {
     if (!child->Visible()) continue;
     Canvas sub = canvas.Sub(child->BoundsRect());
     if (sub.ClipRect().Empty()) continue;
-    PaintTree(*child, sub);
+    PaintTree(*child, sub, marked);
+    if (child == marked) {
+      const Rect r = child->BoundsRect();
+      canvas.DrawFocusRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1});
+    }
+  }
+}
+
+bool IsIn(const std::vector<Control*>& list, const Control* c) {
+  return c != nullptr && std::find(list.begin(), list.end(), c) != list.end();
+}
+
+void CollectTabStops(Control& c, const Control& scope, std::vector<Control*>& out) {
+  for (Control* child : c.Children()) {
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (child->TabStop()) out.push_back(child);
+    // A windowed child of the form is a scope of its own.
+    if (child->IsWindowed() && &c == &scope && scope.Parent() == nullptr) continue;
+    CollectTabStops(*child, scope, out);
   }
 }
 
@@ -197,6 +217,7 @@ void Form::ShowWindow() {
     window_->window = SDL_CreateWindow(title.c_str(), Left(), Top(), std::max(1, Width()), std::max(1, Height()),
                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_->window) throw sys::RunError(std::string("Cannot create the window: ") + SDL_GetError());
+    sys::SetWindowTitle(window_->window, title);
     AskForNoDecorations(window_->window);
     SetWindowIcon(window_->window, icon_);
     window_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -234,7 +255,9 @@ void Form::PaintNow() {
   if (w > 0 && h > 0) {
     Canvas canvas(buffer_.data(), bufferWidth_, bufferHeight_);
     Canvas own = canvas.Sub(ClientRect());
-    PaintTree(*this, own);
+    const Control* marked =
+        focusCues_ && focused_ != nullptr && focused_->Showing() && focused_->ShowsFocusMark() ? focused_ : nullptr;
+    PaintTree(*this, own, marked);
   }
   Present();
 }
@@ -275,6 +298,76 @@ void Form::ForgetControl(Control* c) {
   if (focused_ == c) focused_ = nullptr;
   if (capture_ == c) capture_ = nullptr;
   if (hover_ == c) hover_ = nullptr;
+  if (keyPressed_ == c) keyPressed_ = nullptr;
+  if (lastScope_ == c) lastScope_ = nullptr;
+  std::erase_if(scopeFocus_, [c](const auto& entry) { return entry.first == c || entry.second == c; });
+}
+
+Control* Form::FocusScope() {
+  const std::vector<Control*> order = PaintOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Control* child = *it;
+    if (!child->IsWindowed() || !child->Visible() || !child->Enabled()) continue;
+    std::vector<Control*> stops;
+    CollectTabStops(*child, *child, stops);
+    if (!stops.empty()) return child;
+  }
+  return this;
+}
+
+std::vector<Control*> Form::TabStopsIn(Control& scope) {
+  std::vector<Control*> stops;
+  CollectTabStops(scope, scope, stops);
+  return stops;
+}
+
+void Form::MoveFocus(int step) {
+  Control* scope = FocusScope();
+  const std::vector<Control*> stops = TabStopsIn(*scope);
+  focusCues_ = true;
+  Invalidate();
+  if (stops.empty()) return;
+  const auto at = std::find(stops.begin(), stops.end(), focused_);
+  const int count = static_cast<int>(stops.size());
+  const int index =
+      at == stops.end() ? (step > 0 ? 0 : count - 1) : (static_cast<int>(at - stops.begin()) + step + count) % count;
+  EndKeyPress(false);
+  SetFocusedControl(stops[static_cast<std::size_t>(index)]);
+  std::erase_if(scopeFocus_, [scope](const auto& entry) { return entry.first == scope; });
+  scopeFocus_.emplace_back(scope, focused_);
+  lastScope_ = scope;
+}
+
+void Form::UpdateFocusScope() {
+  Control* scope = FocusScope();
+  if (scope == lastScope_) return;
+  lastScope_ = scope;
+  EndKeyPress(false);
+  const std::vector<Control*> stops = TabStopsIn(*scope);
+  if (IsIn(stops, focused_) || !focusCues_) return;
+  Control* target = nullptr;
+  for (const auto& [s, c] : scopeFocus_)
+    if (s == scope && IsIn(stops, c)) target = c;
+  for (Control* c : stops)
+    if (!target && c->Default()) target = c;
+  for (Control* c : stops)
+    if (!target && c->Cancel()) target = c;
+  if (!target && !stops.empty()) target = stops.front();
+  if (target) SetFocusedControl(target);
+}
+
+void Form::StartKeyPress(Control* target, Key key) {
+  if (keyPressed_ != nullptr || target == nullptr) return;
+  keyPressed_ = target;
+  pressKey_ = key;
+  Deliver([target] { target->KeyPressStart(); });
+}
+
+void Form::EndKeyPress(bool completed) {
+  Control* target = keyPressed_;
+  if (target == nullptr) return;
+  keyPressed_ = nullptr;
+  Deliver([target, completed] { target->KeyPressEnd(completed); });
 }
 
 void Form::Deliver(const std::function<void()>& action) {
@@ -310,6 +403,7 @@ void Form::UpdateHover() {
       Deliver([old] { old->MouseLeave(); });
     }
     SetCursorShape(capture_ ? capture_->GetCursor() : Cursor::Default);
+    UpdateFocusScope();
     return;
   }
   // A leave or enter handler may show or hide controls; settle a few rounds.
@@ -323,6 +417,7 @@ void Form::UpdateHover() {
   }
   const Control* shape = capture_ ? capture_ : hover_;
   SetCursorShape(shape ? shape->GetCursor() : Cursor::Default);
+  UpdateFocusScope();
 }
 
 Control* Form::EnabledControlAt(int x, int y) {
@@ -408,13 +503,61 @@ void Form::InjectTextInput(std::string_view utf8) {
   UpdateHover();
 }
 
-void Form::InjectKey(Key key, ShiftState shift) {
-  if (Control* c = focused_; c && c->Showing() && c->Enabled()) Deliver([=] { c->KeyDown(key, shift); });
+void Form::InjectKey(Key key, ShiftState shift, bool repeat) {
+  UpdateFocusScope();
+  Control* scope = FocusScope();
+  const std::vector<Control*> stops = TabStopsIn(*scope);
+  Control* c = focused_ && focused_->Showing() && focused_->Enabled() ? focused_ : nullptr;
+  if (c && c->WantsKey(key, shift)) {
+    Deliver([=] { c->KeyDown(key, shift); });
+    UpdateHover();
+    return;
+  }
+  Control* focusedHere = IsIn(stops, c) ? c : nullptr;
+  const auto first = [&stops](bool (Control::*flag)() const) -> Control* {
+    for (Control* stop : stops)
+      if ((stop->*flag)()) return stop;
+    return nullptr;
+  };
+  switch (key) {
+    case Key::Tab: MoveFocus(shift.shift ? -1 : 1); break;
+    case Key::Up:
+    case Key::Left: MoveFocus(-1); break;
+    case Key::Down:
+    case Key::Right: MoveFocus(1); break;
+    case Key::Enter:
+    case Key::Space:
+    case Key::Start:
+    case Key::Escape: {
+      if (repeat) break;
+      Control* target = nullptr;
+      if (key == Key::Escape) {
+        target = first(&Control::Cancel);
+      } else if (key == Key::Start) {
+        target = first(&Control::Default);
+      } else if (focusedHere && focusedHere->TakesKeyPress()) {
+        target = focusedHere;
+      } else if (key == Key::Enter) {
+        target = first(&Control::Default);
+      }
+      StartKeyPress(target, key);
+      break;
+    }
+    default:
+      if (c) Deliver([=] { c->KeyDown(key, shift); });
+      break;
+  }
+  UpdateHover();
+}
+
+void Form::InjectKeyUp(Key key) {
+  if (keyPressed_ != nullptr && key == pressKey_) EndKeyPress(keyPressed_->Showing() && keyPressed_->Enabled());
   UpdateHover();
 }
 
 void Form::InjectActivate(bool active) {
   active_ = active;
+  if (!active) EndKeyPress(false);
   Invalidate();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -82,6 +83,15 @@ class Form : public Control {
   Control* ControlAt(int x, int y);
   Control* FocusedControl() const { return focused_; }
   void SetFocusedControl(Control* c);
+  // Where the keys move and press: the topmost showing windowed child (an
+  // open panel) that holds a tab stop, else the form itself.
+  Control* FocusScope();
+  // The showing, enabled tab stops of the scope in their order (those on
+  // windowed children that are scopes of their own left out).
+  std::vector<Control*> TabStopsIn(Control& scope);
+  // The keyboard has moved the focus at least once: the focus is marked
+  // from then on.  Before that a mouse player sees no focus at all.
+  bool FocusCues() const { return focusCues_; }
   Control* CaptureControl() const { return capture_; }
   Control* HoverControl() const { return hover_; }
 
@@ -94,7 +104,17 @@ class Form : public Control {
   // The pointer left the window (not reported while the capture is held).
   void InjectMouseExit();
   void InjectTextInput(std::string_view utf8);
-  void InjectKey(Key key, ShiftState shift = {});
+  // A key (or a controller's button) goes down: to the focused control when
+  // it wants it (Control::WantsKey); otherwise Tab, Shift+Tab and the
+  // arrows move the focus over the scope's tab stops (round, from the first
+  // or the last when none has it), Return and Space start a press of the
+  // focused control, Return of the default one where the focus is on none
+  // that takes presses, Start of the default and Esc of the cancel control.
+  // A repeated Return, Space, Start or Esc does nothing more.
+  void InjectKey(Key key, ShiftState shift = {}, bool repeat = false);
+  // It comes up: a press it started is completed.  A press the focus left,
+  // or the window lost the focus during, ends without a click.
+  void InjectKeyUp(Key key);
   void InjectActivate(bool active);
 
   // Called by the toolkit when a control goes away or is hidden.
@@ -115,6 +135,13 @@ class Form : public Control {
   Control* CaptureAt(int x, int y);
   void Deliver(const std::function<void()>& action);
   void SetCursorShape(Cursor c);
+  void MoveFocus(int step);
+  void StartKeyPress(Control* target, Key key);
+  void EndKeyPress(bool completed);
+  // After a handler: a new scope in front takes the focus (the control
+  // focused in it before, its default, its cancel control, its first tab
+  // stop), once the keyboard has been used.
+  void UpdateFocusScope();
 
   Color color_ = kClActiveBorder;
   Font font_;
@@ -131,6 +158,12 @@ class Form : public Control {
   int pointerX_ = 0;
   int pointerY_ = 0;
   Control* focused_ = nullptr;
+  bool focusCues_ = false;
+  Control* lastScope_ = nullptr;
+  // The control the keys last focused in each scope.
+  std::vector<std::pair<Control*, Control*>> scopeFocus_;
+  Control* keyPressed_ = nullptr;
+  Key pressKey_ = Key::Other;
   Control* capture_ = nullptr;
   Control* hover_ = nullptr;
   Cursor shownCursor_ = Cursor::Default;

@@ -61,11 +61,9 @@ TEST_F(NameCardTest, OpensCentredWithTheFocusInTheEdit) {
   EXPECT_TRUE(form.Panel1.Visible());
   EXPECT_EQ(form.Panel1.BoundsRect(), (ui::Rect{172, 89, 172 + 218, 89 + 275}));
   EXPECT_EQ(form.FocusedControl(), &Edit1(form));
-  // Typing goes straight into the name, and no key starts the race.
+  // Typing goes straight into the name (Return starts the race: keys_test).
   form.InjectTextInput("Ivan");
-  form.InjectKey(ui::Key::Enter);
   EXPECT_EQ(Edit1(form).Text(), "Ivan");
-  EXPECT_TRUE(started.empty());
   EXPECT_EQ(Edit1(form).BoundsRect(), (ui::Rect{40, 64, 40 + 137, 64 + 27}));
   EXPECT_EQ(Edit1(form).GetFont(), (ui::Font{"Tahoma", 16, true, false, false, ui::kClWindowText}));
 }
