@@ -89,6 +89,8 @@ TForm1::TForm1(audio::SoundEvents& sound)
   // The caption stays the form's own; the desktop shows the game's name.
   SetCaption("te");
   SetTitle(std::string(shared::kGameName));
+  SetScreenshotFolder(std::string(shared::kGameName));
+  OnScreenshot = [this] { sound_.Screenshot(); };
   SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);
   SetFont(kWindowFont);

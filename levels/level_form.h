@@ -61,6 +61,7 @@ class TForm1 : public game::LevelForm {
   void DXTimerTimer(int lagCount) override;
   void FormKeyPress(char& key) override;
   void FormClose() override;
+  void ScreenshotSaved() override { sound.Screenshot(); }
   // The on-screen display and the race's book, once a frame after the draw.
   void AllMove();
 

@@ -21,6 +21,7 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
   options.level.windowTitle = shared::LevelWindowTitle(config.number);
+  options.level.screenshotFolder = std::string(shared::kGameName);
   options.pictures = pictures;
   options.sound = &speaker;
   TForm1 form(config, options);

@@ -262,6 +262,10 @@ void Application::HandleEvent(const void* sdlEvent) {
       break;
     }
     case SDL_KEYDOWN: {
+      if (e.key.keysym.sym == SDLK_F12) {
+        if (e.key.repeat == 0) form->SaveScreenshot();
+        break;
+      }
       ShiftState s = ModifiersNow();
       form->InjectKey(KeyOf(e.key.keysym.sym), s, e.key.repeat != 0);
       break;

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/codec/picture.h"
 #include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
+#include "platform/system/screenshots.h"
 #include "platform/ui/application.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/window.h"
@@ -281,6 +283,25 @@ Color Form::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= bufferWidth_ || y >= bufferHeight_) return {};
   const std::uint32_t v = buffer_[static_cast<std::size_t>(y) * bufferWidth_ + x];
   return Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+bool Form::SaveScreenshot() {
+  if (dirty_) PaintNow();
+  codec::RgbaPicture picture;
+  picture.width = std::min(Width(), bufferWidth_);
+  picture.height = std::min(Height(), bufferHeight_);
+  if (picture.width > 0 && picture.height > 0) {
+    picture.rgba.reserve(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const Color c = PixelAt(x, y);
+        picture.rgba.insert(picture.rgba.end(), {c.r, c.g, c.b, 255});
+      }
+    }
+  }
+  if (!sys::SaveScreenshot(screenshotFolder_, codec::EncodeOpaquePng(picture))) return false;
+  if (OnScreenshot) Deliver(OnScreenshot);
+  return true;
 }
 
 Control* Form::ControlAt(int x, int y) { return HitIn(*this, x, y); }

@@ -79,6 +79,14 @@ class Form : public Control {
   void MarkDirty() { dirty_ = true; }
   Color PixelAt(int x, int y) const;  // from the off-screen buffer
 
+  // F12: the window's picture as it is on the screen, saved as a new PNG
+  // file in `folder` of the desktop's pictures folder (sys::SaveScreenshot),
+  // then OnScreenshot.  A failure is one line on standard error and nothing
+  // else.  Returns whether it was saved.
+  bool SaveScreenshot();
+  void SetScreenshotFolder(std::string utf8) { screenshotFolder_ = std::move(utf8); }
+  NotifyEvent OnScreenshot;
+
   // The topmost showing control at the point (the form itself when none).
   Control* ControlAt(int x, int y);
   Control* FocusedControl() const { return focused_; }
@@ -147,6 +155,7 @@ class Form : public Control {
   Font font_;
   std::string caption_;
   std::string title_;
+  std::string screenshotFolder_;
   Picture icon_;
   bool doubleBuffered_ = false;
   bool closed_ = false;

@@ -121,6 +121,27 @@ bool CommitScratch(int fd, const std::string& scratchPath, const std::string& ta
   return SyncFolderOf(target);
 }
 
+bool CommitScratchAsNew(int fd, const std::string& scratchPath, const std::string& target) {
+  const auto fail = [&](bool open) {
+    const int error = errno;
+    if (open) ::close(fd);
+    ::unlink(scratchPath.c_str());
+    errno = error;
+    return false;
+  };
+  if (!SyncFile(fd, scratchPath)) return fail(true);
+  if (!CloseFile(fd, scratchPath, true)) return fail(false);
+  if (!Allowed(FileStep::Rename, target)) return fail(false);
+  if (::renameat2(AT_FDCWD, scratchPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system without the exclusive rename: a new link never
+    // replaces anything either.
+    if (errno != EINVAL && errno != ENOSYS) return fail(false);
+    if (::link(scratchPath.c_str(), target.c_str()) != 0) return fail(false);
+    ::unlink(scratchPath.c_str());
+  }
+  return SyncFolderOf(target);
+}
+
 bool IsScratchName(std::string_view entry, std::string_view name) {
   // The leading dot and the name, then either ".part" alone (the fixed name
   // earlier versions used) or "." and the random letters before it.
