@@ -28,6 +28,7 @@ inline constexpr int kScreenBitCount = 16;
 class TDXImageList;
 namespace internal {
 class PresentPacer;
+struct WindowRect;
 }
 
 class TDXDraw {
@@ -123,6 +124,10 @@ class TDXDraw {
 
   bool CreatePresenter();
   void ShowWindow();
+  // The window mode's window with its frame inside the desktop's usable
+  // area, once the window manager has framed it.
+  void FitFramedWindow();
+  void PlaceWindow(const internal::WindowRect& client);
 
   Mode mode_;
   Clock& clock_;
