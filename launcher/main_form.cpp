@@ -89,6 +89,8 @@ TForm1::TForm1(audio::SoundEvents& sound)
   // The caption stays the form's own; the desktop shows the game's name.
   SetCaption("te");
   SetTitle(std::string(shared::kGameName));
+  // About as large on a large desktop as on a 1080-line one.
+  SetScale(0);
   SetScreenshotFolder(std::string(shared::kGameName));
   OnScreenshot = [this] { sound_.Screenshot(); };
   SetIcon(LauncherPicture("Icon.png"));

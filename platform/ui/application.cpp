@@ -231,7 +231,7 @@ void Application::HandleEvent(const void* sdlEvent) {
       }
       break;
     case SDL_MOUSEMOTION: {
-      int x = e.motion.x, y = e.motion.y;
+      int x = form->ToForm(e.motion.x), y = form->ToForm(e.motion.y);
       if (form->CaptureControl() && OnX11()) {
         // While the window follows the pointer, events queued before a move
         // carry places relative to the old position; the pointer's place on
@@ -245,16 +245,17 @@ void Application::HandleEvent(const void* sdlEvent) {
       MouseButton b;
       if (!button(e.button.button, b)) break;
       SDL_CaptureMouse(SDL_TRUE);
+      const int x = form->ToForm(e.button.x), y = form->ToForm(e.button.y);
       if (b == MouseButton::Left && e.button.clicks >= 2 && e.button.clicks % 2 == 0)
-        form->InjectDoubleClick(e.button.x, e.button.y, ModifiersNow());
+        form->InjectDoubleClick(x, y, ModifiersNow());
       else
-        form->InjectMouseDown(b, e.button.x, e.button.y, ModifiersNow());
+        form->InjectMouseDown(b, x, y, ModifiersNow());
       break;
     }
     case SDL_MOUSEBUTTONUP: {
       MouseButton b;
       if (!button(e.button.button, b)) break;
-      int x = e.button.x, y = e.button.y;
+      int x = form->ToForm(e.button.x), y = form->ToForm(e.button.y);
       if (OnX11()) form->PointerPlace(x, y);
       if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) == 0)
         SDL_CaptureMouse(SDL_FALSE);

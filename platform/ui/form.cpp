@@ -33,6 +33,9 @@ Form::Window::~Window() {
 
 namespace {
 
+// Desktops are as many of these lines high as the launcher's scale.
+constexpr int kScaleStepLines = 1080;
+
 void SetWindowIcon(SDL_Window* window, const Picture& icon) {
   const codec::RgbaPicture* pixels = icon.Pixels();
   if (!pixels || pixels->width <= 0 || pixels->height <= 0) return;
@@ -47,7 +50,7 @@ void SetWindowIcon(SDL_Window* window, const Picture& icon) {
 
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
   auto* form = static_cast<Form*>(data);
-  Control* c = form->ControlAt(area->x, area->y);
+  Control* c = form->ControlAt(form->ToForm(area->x), form->ToForm(area->y));
   return c && c->WindowDragArea() ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
@@ -144,10 +147,13 @@ void Form::SetBounds(int left, int top, int width, int height) {
   if (window_ && window_->window) geometryPending_ = true;
 }
 
+int Form::ScaleForDesktop(int desktopHeight) { return std::max(1, desktopHeight / kScaleStepLines); }
+
 void Form::ApplyGeometry() {
   if (!geometryPending_ || !window_ || !window_->window) return;
   geometryPending_ = false;
-  const int w = std::max(1, Width()), h = std::max(1, Height());
+  const int w = std::max(1, Width()) * scale_, h = std::max(1, Height()) * scale_;
+  const int left = Left() * scale_, top = Top() * scale_;
 #ifdef TRASSA_UI_X11
   // SDL pins a fixed-size window's size through the window manager's size
   // hints; they move with the size, as SDL's own resize does.
@@ -159,14 +165,14 @@ void Form::ApplyGeometry() {
   if (SDL_GetWindowWMInfo(window_->window, &info) && info.subsystem == SDL_SYSWM_X11) {
     if (XSizeHints* hints = XAllocSizeHints()) {
       hints->flags = PMinSize | PMaxSize | PPosition | PSize;
-      hints->x = Left();
-      hints->y = Top();
+      hints->x = left;
+      hints->y = top;
       hints->width = hints->min_width = hints->max_width = w;
       hints->height = hints->min_height = hints->max_height = h;
       XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
       XFree(hints);
     }
-    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, Left(), Top(), static_cast<unsigned>(w),
+    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, left, top, static_cast<unsigned>(w),
                       static_cast<unsigned>(h));
     XFlush(info.info.x11.display);
     return;
@@ -175,7 +181,7 @@ void Form::ApplyGeometry() {
   int x = 0, y = 0, cw = 0, ch = 0;
   SDL_GetWindowPosition(window_->window, &x, &y);
   SDL_GetWindowSize(window_->window, &cw, &ch);
-  if (x != Left() || y != Top()) SDL_SetWindowPosition(window_->window, Left(), Top());
+  if (x != left || y != top) SDL_SetWindowPosition(window_->window, left, top);
   if (cw != w || ch != h) SDL_SetWindowSize(window_->window, w, h);
 }
 
@@ -193,8 +199,8 @@ bool Form::PointerPlace(int& x, int& y) const {
     unsigned int mask = 0;
     if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &winX, &winY,
                       &mask)) {
-      x = rootX - Left();
-      y = rootY - Top();
+      x = ToForm(rootX) - Left();
+      y = ToForm(rootY) - Top();
       return true;
     }
   }
@@ -211,13 +217,15 @@ void Form::ShowWindow() {
     window_ = std::make_unique<Window>();
     window_->form = this;
     SDL_Rect screen{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(0, &screen) == 0) {
-      Control::SetBounds(screen.x + (screen.w - Width()) / 2, screen.y + (screen.h - Height()) / 2, Width(),
-                         Height());
+    const bool screenKnown = SDL_GetDisplayBounds(0, &screen) == 0;
+    if (scale_ == 0) scale_ = screenKnown ? ScaleForDesktop(screen.h) : 1;
+    if (screenKnown) {
+      Control::SetBounds((screen.x + (screen.w - Width() * scale_) / 2) / scale_,
+                         (screen.y + (screen.h - Height() * scale_) / 2) / scale_, Width(), Height());
     }
     const std::string title = title_.empty() ? ToScreenText(caption_) : title_;
-    window_->window = SDL_CreateWindow(title.c_str(), Left(), Top(), std::max(1, Width()), std::max(1, Height()),
-                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    window_->window = SDL_CreateWindow(title.c_str(), Left() * scale_, Top() * scale_, std::max(1, Width()) * scale_,
+                                       std::max(1, Height()) * scale_, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_->window) throw sys::RunError(std::string("Cannot create the window: ") + SDL_GetError());
     sys::SetWindowTitle(window_->window, title);
     AskForNoDecorations(window_->window);
@@ -270,10 +278,27 @@ void Form::Present() {
   if (!window_ || !window_->window || buffer_.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_->window);
   if (!target) return;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(buffer_.data(), bufferWidth_, bufferHeight_, 32,
-                                                           bufferWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  std::uint32_t* pixels = buffer_.data();
+  int width = bufferWidth_, height = bufferHeight_;
+  if (scale_ > 1) {
+    // The part of the buffer the window shows, each pixel a square of
+    // scale x scale.
+    const int shownWidth = std::min(bufferWidth_, (target->w + scale_ - 1) / scale_);
+    const int shownHeight = std::min(bufferHeight_, (target->h + scale_ - 1) / scale_);
+    width = shownWidth * scale_;
+    height = shownHeight * scale_;
+    scaled_.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* from = buffer_.data() + static_cast<std::size_t>(y / scale_) * bufferWidth_;
+      std::uint32_t* to = scaled_.data() + static_cast<std::size_t>(y) * width;
+      for (int x = 0; x < width; ++x) to[x] = from[x / scale_];
+    }
+    pixels = scaled_.data();
+  }
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!source) return;
-  SDL_Rect r{0, 0, std::min(bufferWidth_, target->w), std::min(bufferHeight_, target->h)};
+  SDL_Rect r{0, 0, std::min(width, target->w), std::min(height, target->h)};
   SDL_BlitSurface(source, &r, target, &r);
   SDL_FreeSurface(source);
   SDL_UpdateWindowSurface(window_->window);
@@ -288,13 +313,14 @@ Color Form::PixelAt(int x, int y) const {
 bool Form::SaveScreenshot() {
   if (dirty_) PaintNow();
   codec::RgbaPicture picture;
-  picture.width = std::min(Width(), bufferWidth_);
-  picture.height = std::min(Height(), bufferHeight_);
+  const int scale = std::max(1, scale_);
+  picture.width = std::min(Width(), bufferWidth_) * scale;
+  picture.height = std::min(Height(), bufferHeight_) * scale;
   if (picture.width > 0 && picture.height > 0) {
     picture.rgba.reserve(static_cast<std::size_t>(picture.width) * picture.height * 4);
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
-        const Color c = PixelAt(x, y);
+        const Color c = PixelAt(x / scale, y / scale);
         picture.rgba.insert(picture.rgba.end(), {c.r, c.g, c.b, 255});
       }
     }

@@ -43,6 +43,22 @@ class Form : public Control {
   const Picture& Icon() const { return icon_; }
   void SetIcon(Picture icon) { icon_ = std::move(icon); }
   void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+  // The window shows the form scaled by a whole factor, nearest pixels: every
+  // place and size of the form, its place on the screen included, counts in
+  // units of that many screen pixels, and the pointer's places are mapped
+  // back.  0 (before the window is first shown): the factor for the
+  // desktop, ScaleForDesktop.  1 unless set.
+  int Scale() const { return scale_; }
+  void SetScale(int factor) { scale_ = factor < 0 ? 1 : factor; }
+  // About as large on any desktop as on one of 1080 lines: 1 up to 2159
+  // lines, then a factor more for every further 1080.
+  static int ScaleForDesktop(int desktopHeight);
+  // A place in the window's pixels (or the screen's, from the screen's
+  // origin) in the form's units: divided by the scale, rounding down.
+  int ToForm(int screenPixels) const {
+    const int s = scale_ < 1 ? 1 : scale_;
+    return screenPixels >= 0 ? screenPixels / s : -((-screenPixels + s - 1) / s);
+  }
   // Kept for the form's settings; every form paints through its off-screen
   // buffer anyway.
   bool DoubleBuffered() const { return doubleBuffered_; }
@@ -179,6 +195,8 @@ class Form : public Control {
   int bufferWidth_ = 0;
   int bufferHeight_ = 0;
   std::vector<std::uint32_t> buffer_;
+  int scale_ = 1;
+  std::vector<std::uint32_t> scaled_;  // the part of the buffer on the screen, scaled
   std::unique_ptr<Window> window_;
 };
 
