@@ -35,7 +35,7 @@ run() {
 }
 
 for screen in 1280x1024 1920x1080; do
-  start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
+  start_xvfb "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
   for level in 1 2 3; do DISPLAY=$display run "xvfb-$screen" "$level" "$seconds"; done
   DISPLAY=$display run "xvfb-$screen" 1 race
   DISPLAY=$display run "xvfb-$screen" 1 full

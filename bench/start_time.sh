@@ -22,7 +22,7 @@ screen=${3:-1280x1024}
 probe=$build/bench/first_frame_probe
 bench_setup "$probe" start
 unset SDL_VIDEODRIVER
-start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
+start_xvfb "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
 export DISPLAY=$display
 cp -r "$build/game" "$work/game"
 status=0

@@ -117,7 +117,7 @@ trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
 # --- a display of our own -------------------------------------------------
-start_xvfb 90 160 "$work/xvfb.log" "${TRASSA_E2E_SCREEN:-1024x768}" || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" "${TRASSA_E2E_SCREEN:-1024x768}" || skip "no Xvfb display could be started"
 export DISPLAY=$display
 note "display $DISPLAY"
 

@@ -37,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
-start_xvfb 221 250 "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
 export DISPLAY=$display
 export XDG_DATA_HOME=$work/xdg ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER

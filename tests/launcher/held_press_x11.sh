@@ -33,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb 161 220 "$work/xvfb.log" || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" || skip "no Xvfb display could be started"
 export DISPLAY=$display
 
 mkdir -p "$work/game" "$work/xdg"
