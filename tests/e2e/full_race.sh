@@ -84,11 +84,11 @@ done
 for f in game "${levels[@]/%/.dat}" ressc.dat resna.dat; do
   [ -e "$game_src/$f" ] || fail "the game folder $game_src has no $f"
 done
-[ -x "$records_dump" ] || skip "no records_dump at $records_dump"
-[ -z "$sound_check" ] || [ -x "$sound_check" ] || skip "no sound_check at $sound_check"
+[ -x "$records_dump" ] || fail "no records_dump at $records_dump"
+[ -z "$sound_check" ] || [ -x "$sound_check" ] || fail "no sound_check at $sound_check"
 if [ -n "$installed" ]; then
   command -v xprop >/dev/null || skip "the tool 'xprop' is not installed"
-  [ -x "$installed" ] || skip "no installed command at $installed"
+  [ -x "$installed" ] || fail "no installed command at $installed"
 fi
 
 # The whole run ends well inside ctest's timeout, so that it is this script,
