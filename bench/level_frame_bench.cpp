@@ -19,6 +19,7 @@
 #include "platform/game/clock.h"
 #include "platform/game/input.h"
 #include "platform/game/level_host.h"
+#include "platform/game/screen.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ void LevelFrame(benchmark::State& state, const LevelConfig& config,
   trassa::game::LevelHost host(form);
   host.Start();
   form.DXInput.Keyboard.SetKey(trassa::game::VK_RIGHT, true);
-  std::vector<std::uint16_t> copySource(static_cast<std::size_t>(640) * 480, 0x1234);
+  std::vector<std::uint16_t> copySource(
+      static_cast<std::size_t>(trassa::game::kScreenWidth) * trassa::game::kScreenHeight, 0x1234);
   std::vector<std::uint16_t> copyTarget(copySource.size());
 
   // The race is kept going: no game over, no finish (which would close the
