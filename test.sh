@@ -42,9 +42,13 @@ private=$(mktemp -d -t trassa-private-XXXXXX)
 trap 'rm -rf "$private"' EXIT
 copy="$private/a checkout"
 mkdir "$copy"
-git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-  tar --null -T - -cf - | tar -C "$copy" -xf -
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf - | tar -C "$copy" -xf -
+else
+  tar --exclude=./build --exclude='./build-*' -cf - . | tar -C "$copy" -xf -
+fi
 cmake -S "$copy" -B "$copy/build" -DCMAKE_BUILD_TYPE=Release -DTRASSA_BENCH=OFF >/dev/null
 cmake --build "$copy/build" -j"$jobs" --target package_tests_programs
 ctest --test-dir "$copy/build" -L package --no-tests=error --output-on-failure --timeout 900 || status=$?
