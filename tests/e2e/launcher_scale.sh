@@ -6,7 +6,7 @@
 # opens the name card there, as the click at the plain place does at 1080.
 #
 # Usage: launcher_scale.sh GAME_FOLDER
-# Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
+# Exit 0 passed, 1 failed (a missing program too), 77 skipped (a missing tool, named).
 set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
@@ -23,7 +23,7 @@ note() { echo "[$(date +%T)] $*"; }
 for tool in Xvfb xdotool xdpyinfo xwininfo import convert compare; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
-[ -x "$game_src/game" ] || skip "no launcher in $game_src"
+[ -x "$game_src/game" ] || fail "no launcher in $game_src"
 
 work=$(mktemp -d -t trassa-scale-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep=${TRASSA_E2E_KEEP:-0}
@@ -51,7 +51,7 @@ unset SDL_VIDEODRIVER
 # СТАРТ times the factor.
 launcher_on() {  # size, factor, tag
   local size=$1 factor=$2 tag=$3 window="" geometry
-  start_xvfb 281 310 "$work/xvfb-$tag.log" "$size" || skip "no Xvfb display could be started"
+  start_xvfb "$work/xvfb-$tag.log" "$size" || skip "no Xvfb display could be started"
   export DISPLAY=$display
   (cd "$work/game" && exec ./game >>"$work/game.log" 2>&1) &
   game_pid=$!

@@ -8,7 +8,7 @@
 # window fitted once its frame shows), and again after a switch back.
 #
 # Usage: window_fit.sh GAME_FOLDER
-# Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
+# Exit 0 passed, 1 failed (a missing program too), 77 skipped (a missing tool, named).
 set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
@@ -25,7 +25,7 @@ note() { echo "[$(date +%T)] $*"; }
 for tool in Xvfb openbox xdotool xdpyinfo xprop xwininfo setsid; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
-[ -x "$game_src/level_1.dat" ] || skip "no level_1.dat in $game_src"
+[ -x "$game_src/level_1.dat" ] || fail "no level_1.dat in $game_src"
 
 work=$(mktemp -d -t trassa-fit-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
@@ -40,7 +40,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
-start_xvfb 251 280 "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
 export DISPLAY=$display
 # A window manager of the test's own, with its default settings.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/xdg ASAN_OPTIONS=detect_leaks=0
