@@ -18,6 +18,19 @@ inline constexpr std::string_view kGameName = "Трасса";
 // "Трасса — 2".
 std::string LevelWindowTitle(int level);
 
+// What `trassa --help` prints: how to start the game, the keys and buttons
+// of the launcher and the race, and the licence (for a terminal, in
+// English like the rest of the command line).  Lines end with LF; none
+// after the last.
+inline constexpr std::string_view kHelpText =
+    "Usage: trassa [--help | --version] -- starts the motorcycle racing game «Трасса» (see man 6 trassa).\n"
+    "Launcher: arrows or Tab move, Return or Space press, Return in the name starts the race, Esc closes a panel;\n"
+    "  controller: d-pad or left stick move, A presses, B or Back closes, Start opens the name card and starts.\n"
+    "Race: Up/Down steer, Right throttle, Space fire (third level), P pause, Esc give up, Ctrl+F frame rate;\n"
+    "  controller: stick or d-pad steer, A or right trigger throttle, X fire, Start pause, Back give up.\n"
+    "Everywhere: F2 mute, F3/F4 volume down/up, F12 screenshot; Alt+Enter full screen or window (race).\n"
+    "Licence: the code GPL-3.0-or-later, the pictures and sounds CC-BY-SA-4.0; there is NO WARRANTY.";
+
 // The error box's text when a race is started while one is running.
 inline constexpr std::string_view kRaceRunningText = "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
 
