@@ -564,7 +564,8 @@ TEST_F(HostileFiles, AFileSizeLimitFailsTheCopyWithDiskFull) {
 // ---- 100 MB lines -------------------------------------------------------------
 
 // A 100 MB line is quoted by a short, printable beginning, so the message
-// reaches the screen; the records panel reads no more than its ten rows.
+// reaches the screen; the records panel reads no more than its ten rows'
+// allowance, so the rows behind a first name of 50 MB are never reached.
 TEST_F(HostileFiles, HundredMegabyteLinesGiveShortMessagesAndAQuickPanel) {
   constexpr std::size_t kHundredMegabytes = 100u << 20;
   EXPECT_EQ(LauncherStart(), Messages{});
@@ -587,7 +588,7 @@ TEST_F(HostileFiles, HundredMegabyteLinesGiveShortMessagesAndAQuickPanel) {
   EXPECT_EQ(OpenRecords(), Messages{});
   const std::vector<std::string> names = GridColumn(1);
   EXPECT_EQ(names[0], " " + std::string(shared::kNameLimit, 'N'));
-  EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), std::vector<std::string>(9, " "));
+  EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), std::vector<std::string>(9, ""));
   EXPECT_EQ(GridColumn(2)[1], "     30:10:10");
   EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat",
                                                        "resna.dat"}))

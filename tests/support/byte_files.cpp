@@ -37,4 +37,20 @@ std::string Lines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+void WriteSparse(const std::filesystem::path& path, const std::string& start, std::uintmax_t size) {
+  WriteBytes(path, start);
+  std::filesystem::resize_file(path, size);
+}
+
+std::uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
+
 }  // namespace trassa::testing
