@@ -12,6 +12,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 #include "platform/ui/application.h"
 #include "shared/records_pair.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     trassa::shared::RecoverRecordsPair(lock);
   });
   {
+    // Outlives the speaker (F2), and makes what is still waiting at the end.
+    const trassa::sys::SettingsWriter settingsWriter;
     // Ends after the window, before SDL does: the last click still sounds.
     trassa::audio::Speaker speaker("game", sound_embed_game_Files());
     trassa::launcher::TForm1 form1(speaker);

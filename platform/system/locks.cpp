@@ -7,9 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/system/folders.h"
+#include "platform/system/internal/file_io.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
 
@@ -22,10 +24,10 @@ constexpr int kPassedDescriptor = 3;
 // The lock's own descriptor stays clear of the ones a start hands on.
 constexpr int kLowestLockDescriptor = 10;
 
-std::chrono::milliseconds& LockWait() {
-  static std::chrono::milliseconds wait{10000};
-  return wait;
-}
+// Read by whichever thread takes a lock (the settings writer too).
+std::atomic<std::chrono::milliseconds::rep> lockWaitMs{10000};
+
+std::chrono::milliseconds LockWait() { return std::chrono::milliseconds(lockWaitMs.load()); }
 
 int& HeldDescriptor() {
   static int fd = -1;
@@ -98,7 +100,18 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void SetLockWait(std::chrono::milliseconds wait) { LockWait() = wait; }
+FileLock::FileLock(std::string_view path, LockKind kind) : fd_(detail::OpenLockFile(ResolvePath(path))) {
+  if (fd_ < 0) RaiseIoError(errno);
+  if (!LockWithin(fd_, kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH)) {
+    const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::close(fd_);
+    RaiseIoError(error);
+  }
+}
+
+FileLock::~FileLock() { ::close(fd_); }
+
+void SetLockWait(std::chrono::milliseconds wait) { lockWaitMs.store(wait.count()); }
 
 bool TakeRaceLock() {
   const std::string path = RaceLockPath();

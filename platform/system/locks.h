@@ -31,6 +31,23 @@ class FolderLock {
   int fd_;
 };
 
+// A lock on a lock file, held for the object's lifetime: the file is
+// created empty with mode 0600 when missing, and must be a regular file of
+// this account, never reached through a link ("File access denied"
+// otherwise), so only this account's programs can ever hold it.  Waits for
+// another holder as FolderLock does and raises as it does.  Two objects on
+// the same file exclude each other also within one process.
+class FileLock {
+ public:
+  FileLock(std::string_view path, LockKind kind);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // How long a lock waits for its holder: 10 s unless a test sets it.
 void SetLockWait(std::chrono::milliseconds wait);
 

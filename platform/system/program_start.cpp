@@ -19,6 +19,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 
 extern char** environ;
 
@@ -211,6 +212,8 @@ void StartProgram(std::string_view path) {
     hook(program);
     return;
   }
+  // The started program reads the settings this one changed.
+  WaitForSettings();
   // A bare name is started from the current folder, as the shell did; it
   // is never looked up in PATH.
   Spawn(program, {program}, true);

@@ -55,6 +55,7 @@ void TextFile::Discard() noexcept {
   pos_ = 0;
   atEnd_ = false;
   lineCut_ = false;
+  stopped_ = false;
   readable_ = std::numeric_limits<std::uint64_t>::max();
 }
 
@@ -149,6 +150,7 @@ void TextFile::StopReading() {
   buffer_.clear();
   pos_ = 0;
   atEnd_ = true;
+  stopped_ = true;
 }
 
 void TextFile::StopReadingAfter(std::uint64_t bytes) {

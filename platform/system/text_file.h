@@ -57,6 +57,9 @@ class TextFile {
   // whatever the file's size.  LineCut() tells whether text was dropped.
   std::string ReadLn(std::size_t limit);
   bool LineCut() const { return lineCut_; }
+  // Whether a bounded read stopped the reading: the file holds more than
+  // was read.
+  bool ReadingStopped() const { return stopped_; }
   // Streams one line in pieces: appends at most `limit` bytes of the line's
   // text to `text` and returns true when the line is complete (the next call
   // reads the next line), false when more of this line follows.  A line is
@@ -98,6 +101,7 @@ class TextFile {
   std::size_t pos_ = 0;
   bool atEnd_ = false;
   bool lineCut_ = false;
+  bool stopped_ = false;
   std::uint64_t readable_ = UINT64_MAX;  // bytes that may still be read
 };
 

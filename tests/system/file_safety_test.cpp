@@ -216,6 +216,7 @@ TEST_F(FileSafetyTest, ABoundedReadStopsWhereALineRunsOnTooFar) {
     EXPECT_EQ(file.ReadLn(kLimit), c.kept);
     EXPECT_EQ(file.LineCut(), c.cut);
     EXPECT_EQ(file.Eof(), !c.readOn);
+    EXPECT_EQ(file.ReadingStopped(), !c.readOn);
     EXPECT_EQ(file.ReadLn(kLimit), c.readOn ? "next" : "");
     file.Close();
   }
