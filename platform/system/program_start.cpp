@@ -207,13 +207,13 @@ void StartProgram(std::string_view path) {
   const std::string program = ProgramPath(path);
   struct stat entry {};
   if (::lstat(program.c_str(), &entry) == 0 && !StartableSafely(program)) RaiseIoError(EACCES);
+  // The started program reads the settings this one changed.
+  WaitForSettings();
   if (ProgramHook()) {
     StartHook hook = ProgramHook();
     hook(program);
     return;
   }
-  // The started program reads the settings this one changed.
-  WaitForSettings();
   // A bare name is started from the current folder, as the shell did; it
   // is never looked up in PATH.
   Spawn(program, {program}, true);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
+#include "platform/system/program_start.h"
 #include "platform/system/text_file.h"
 #include "tests/system/scratch_folder.h"
 
@@ -179,6 +181,25 @@ TEST_F(SettingsFile, ChangesFromTwoThreadsOfTwoProgramsAllLand) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   EXPECT_EQ(LoadSettings(), (Settings{true, 4 * kHammerSteps, WindowMode::kWindow})) << *ReadBytes(File());
+}
+
+// A program started right after a change finds it in the file, however
+// slow the disk: the start waits for the settings writer.
+TEST_F(SettingsFile, AStartedProgramFindsTheChangesMade) {
+  SetFaultHook([](FileStep step, const std::string& path) {
+    if (step == FileStep::Rename && path.ends_with("/settings.ini")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return 0;
+  });
+  std::optional<std::string> found;
+  SetStartHook([&](const std::string&) { found = ReadBytes(File()); });
+  {
+    const SettingsWriter writer;
+    ChangeSettings([](Settings& s) { s.volume = 12; });
+    StartProgram(Path("level_2.exe"));
+  }
+  EXPECT_EQ(found, FormatSettings(Settings{false, 12, WindowMode::kFullScreen}));
 }
 
 TEST_F(SettingsFile, FailedSaveKeepsTheOldFile) {
