@@ -14,6 +14,8 @@
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
 #include "platform/ui/application.h"
+#include "shared/race_lock.h"
+#include "shared/records_dir.h"
 #include "shared/records_pair.h"
 
 TRASSA_DECLARE_EMBEDDED(sound_embed_game);
@@ -25,14 +27,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The launcher ends a race: a race lock handed to it is given back.
-  trassa::sys::LeaveRace();
+  trassa::shared::LeaveRace();
   trassa::ui::App().Initialize();
   bool shown = false;
   // Before anything reads the records pair, wherever this player keeps it.
   trassa::sys::RunHandler([] {
-    const trassa::shared::RecordsLock lock(
-        trassa::sys::RecordsDir(trassa::sys::CurrentDir(), trassa::shared::kRecordsPairNames),
-        trassa::sys::LockKind::Exclusive);
+    const trassa::shared::RecordsLock lock(trassa::shared::RecordsDir(trassa::sys::CurrentDir()),
+                                           trassa::sys::LockKind::Exclusive);
     trassa::shared::RecoverRecordsPair(lock);
   });
   {

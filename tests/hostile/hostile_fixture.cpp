@@ -15,12 +15,12 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/string_grid.h"
+#include "shared/race_lock.h"
 #include "shared/scramble.h"
 #include "tests/launcher_panels/panels_fixture.h"
 #include "tests/support/byte_files.h"
@@ -124,7 +124,7 @@ void HostileFiles::TearDown() {
   sys::SetStartHook({});
   sys::SetFaultHook({});
   sys::SetErrorBoxHook({});
-  sys::LeaveRace();
+  shared::LeaveRace();
   fs::current_path(oldCwd_);
   ::unsetenv("XDG_DATA_HOME");
 }

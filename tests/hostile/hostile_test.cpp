@@ -27,13 +27,13 @@
 #include "platform/system/file_faults.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "shared/hand_off.h"
 #include "shared/hand_over.h"
 #include "shared/line_format.h"
+#include "shared/race_lock.h"
 #include "shared/records_pair.h"
 #include "shared/scramble.h"
 #include "tests/hostile/hostile_fixture.h"
@@ -347,7 +347,7 @@ class RaceRunning : public HostileFiles {
       ::_exit(0);
     }
     ::close(release_[0]);
-    sys::LeaveRace();  // the launcher has ended
+    shared::LeaveRace();  // the launcher has ended
   }
   void EndTheRunningLevel() {
     if (level_ <= 0) return;
@@ -514,7 +514,7 @@ TEST_F(HostileFiles, AnUnusableLauncherFolderWritesNothingAnywhere) {
     EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat",
                                                          "resna.dat"}));
     EXPECT_TRUE(starts.empty());
-    sys::LeaveRace();
+    shared::LeaveRace();
   }
 }
 
@@ -607,7 +607,7 @@ TEST_F(RaceRunning, LeftoversGoAtTheNextStartUnlessARaceRuns) {
       ".curd.dat.a1b2c3.part",    "level_3.exe"};
   for (const std::string& name : leftovers) WriteBytes(Temp(name), "left behind");
   WriteBytes(Temp("notes.txt"), "not the game's");
-  ASSERT_TRUE(sys::TakeRaceLock());
+  ASSERT_TRUE(shared::TakeRaceLock());
   HandTheLockToARunningLevel();
   EXPECT_EQ(LauncherStart(), Messages{});
   EXPECT_EQ(FolderNames(Temp()).size(), leftovers.size() + 1);

@@ -2,6 +2,7 @@
 #include "tests/support/byte_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,12 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
     return std::nullopt;
   }
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0xFFFF;
+  return info.st_mode & 07777;
 }
 
 std::set<std::string> FolderNames(const std::filesystem::path& folder) {

@@ -16,6 +16,9 @@ namespace trassa::testing {
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing when it cannot be opened.
 std::optional<std::string> ReadBytes(const std::filesystem::path& path);
+// The permission bits of what the path names (links followed), 0xFFFF when
+// nothing is there.
+unsigned ModeOf(const std::string& path);
 // The names of the entries directly in the folder.
 std::set<std::string> FolderNames(const std::filesystem::path& folder);
 // The lines, each followed by CR LF, as the game's text files hold them.
