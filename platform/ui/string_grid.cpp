@@ -69,14 +69,14 @@ void StringGrid::SetFont(const Font& f) {
   Invalidate();
 }
 
-std::string StringGrid::Cell(int col, int row) const {
+Text1251 StringGrid::Cell(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
   return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
-void StringGrid::SetCell(int col, int row, std::string text1251) {
+void StringGrid::SetCell(int col, int row, Text1251 text) {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
-  cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text1251);
+  cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text);
   Invalidate();
 }
 

@@ -41,8 +41,8 @@ class StringGrid : public Control {
 
   // Cells by column and row; any column and row of the grid.  Reading a
   // cell outside the grid gives "", writing one outside is ignored.
-  std::string Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text1251);
+  Text1251 Cell(int col, int row) const;
+  void SetCell(int col, int row, Text1251 text);
 
   // The current row (the first non-fixed one until changed).
   int Row() const { return row_; }
@@ -67,7 +67,7 @@ class StringGrid : public Control {
  private:
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
-  std::vector<std::vector<std::string>> cells_;  // [row][col]
+  std::vector<std::vector<Text1251>> cells_;  // [row][col]
   int fixedCols_ = 1;
   int fixedRows_ = 1;
   int defaultRowHeight_ = 24;
