@@ -412,7 +412,7 @@ TEST_P(TwoFinishes, BothLandEachNameWithItsTime) {
     WriteBytes(Game("ressc.dat"), Scrambled(OldTable().scores));
     WriteBytes(Game("resna.dat"), Scrambled(OldTable().names));
     // Each race started from the same records.
-    std::vector<std::string> homes{xdg, twoPlayers ? root_.Path() + "/xdg2" : xdg};
+    std::vector<std::string> homes{xdg, twoPlayers ? home.Path() + "/xdg2" : xdg};
     for (const std::string& home : homes) {
       ::setenv("XDG_DATA_HOME", home.c_str(), 1);
       const std::string windows = sys::WindowsDir();
