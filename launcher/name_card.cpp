@@ -8,13 +8,14 @@
 #include "platform/system/code_page.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "shared/chain_start.h"
 #include "shared/hand_over.h"
+#include "shared/race_lock.h"
+#include "shared/records_dir.h"
 #include "shared/records_pair.h"
 #include "shared/texts.h"
 
@@ -66,8 +67,8 @@ void NameCard::BBut4Click() {
 void NameCard::BBut10Click() {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
-  if (!sys::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(shared::kRaceRunningText).value());
-  sys::RaceLockRelease release;
+  if (!shared::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(shared::kRaceRunningText).value());
+  shared::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
   // Copies are made as programs (mode 0700) and closed before level_1 runs.
@@ -92,7 +93,7 @@ void NameCard::BBut10Click() {
   shared::WriteNameHandOver(windowsDir, Edit1.Text());
   // level_3 puts the records back into the folder named in the hand-over:
   // the launcher's own, or the player's when the launcher's is read-only.
-  const std::string recordsDir = sys::RecordsDir(currentDir, shared::kRecordsPairNames);
+  const std::string recordsDir = shared::RecordsDir(currentDir);
   shared::WriteLauncherFolder(windowsDir, recordsDir);
   // Copies the scrambled pair into the temp folder and unscrambles it there;
   // a records file missing there raises "File not found".

@@ -5,10 +5,10 @@
 #include "levels/hud_leave.h"
 #include "levels/level_form.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "shared/chain_start.h"
 #include "shared/hand_off.h"
+#include "shared/race_lock.h"
 
 namespace trassa::levels {
 
@@ -47,7 +47,7 @@ void TForm1::FormClose() {
   // error shown, and Esc still leaves (with the race lock).  A launcher
   // missing from the game folder starts nothing, as before.
   if (files.nextIsLauncher) {
-    sys::LeaveRace();
+    shared::LeaveRace();
     sys::StartProgram(files.nextProgram, sys::IfMissing::kIgnore);
   } else {
     shared::StartFromTemp(windowsDir, files.nextProgram, files.nextInGameFolder);

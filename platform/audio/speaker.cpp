@@ -149,7 +149,8 @@ void Speaker::ToggleMute() {
   muted_ = !muted_;
   mixer_.SetGain(GainOf(muted_, volume_));
   const bool muted = muted_;
-  sys::UpdateSettings([muted](sys::Settings& s) { s.muted = muted; });
+  // The program's settings writer saves it: F2 never waits for the disk.
+  sys::ChangeSettings([muted](sys::Settings& s) { s.muted = muted; });
   Note(muted ? "mute" : "unmute");
 }
 
@@ -157,7 +158,7 @@ void Speaker::ChangeVolume(int step) {
   volume_ = std::clamp(volume_ + step, 0, sys::kMaxVolume);
   mixer_.SetGain(GainOf(muted_, volume_));
   const int volume = volume_;
-  sys::UpdateSettings([volume](sys::Settings& s) { s.volume = volume; });
+  sys::ChangeSettings([volume](sys::Settings& s) { s.volume = volume; });
   Note("volume " + std::to_string(volume));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 
 extern char** environ;
 
@@ -134,11 +135,11 @@ bool StartableSafely(const std::string& path) {
   }
 }
 
-// Starts `file` with `args` (args[0] included).  A race program passes the
-// race lock on as descriptor 3.  Returns 0 once the child runs the program,
-// or the error that stopped it: the C library's posix_spawn waits for the
-// child's exec and reports its failure.
-int Spawn(const std::string& file, std::vector<std::string> args, bool passRaceLock) {
+// Starts `file` with `args` (args[0] included).  A started program of a
+// chain gets the handed-down lock as descriptor 3.  Returns 0 once the child
+// runs the program, or the error that stopped it: the C library's
+// posix_spawn waits for the child's exec and reports its failure.
+int Spawn(const std::string& file, std::vector<std::string> args, bool passLock) {
   InstallReaper();
   ReapChildren();
   std::vector<char*> argv;
@@ -169,9 +170,9 @@ int Spawn(const std::string& file, std::vector<std::string> args, bool passRaceL
   posix_spawn_file_actions_t* fileActions = nullptr;
   if (posix_spawn_file_actions_init(&actions) == 0) {
     fileActions = &actions;
-    const int raceLock = passRaceLock ? HeldRaceLock() : -1;
-    if (raceLock >= 0) {
-      posix_spawn_file_actions_adddup2(&actions, raceLock, 3);
+    const int handed = passLock ? HandedLockDescriptor() : -1;
+    if (handed >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, handed, 3);
       posix_spawn_file_actions_addclosefrom_np(&actions, 4);
     } else {
       posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -267,6 +268,8 @@ void StartProgram(std::string_view path, IfMissing ifMissing) {
   // Before the start hook, so tests see the refusal a real start would meet.
   if (NoExecTest() && NoExecTest()(FolderOfProgram(program))) RaiseStartError(StartFailure::kNoExec, EACCES, program);
   if (!StartableSafely(program)) RaiseStartError(StartFailure::kDenied, EACCES, program);
+  // The started program reads the settings this one changed.
+  WaitForSettings();
   if (ProgramHook()) {
     StartHook hook = ProgramHook();
     hook(program);

@@ -43,7 +43,9 @@ enum class IfMissing {
 // Starts the program file at `path` (ResolvePath applied; when a name
 // ending in ".exe" matches nothing, the same name without ".exe" is used
 // when that exists). No shell, no arguments; current folder and environment
-// are inherited, and the race lock when this process holds it (locks.h).
+// are inherited, and the handed-down lock when this process holds one
+// (locks.h).  The settings changes handed over so far are made first
+// (WaitForSettings), so the program finds them.
 // Returns once the new process runs the program: every failure up to there
 // raises StartError, the exec of the program included; finished children
 // are reaped. A program that another account could have changed is never

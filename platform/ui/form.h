@@ -31,8 +31,8 @@ class Form : public Control {
   void SetColor(Color c);
   const Font& GetFont() const { return font_; }
   void SetFont(const Font& f);
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string text1251) { caption_ = std::move(text1251); }
+  const Text1251& Caption() const { return caption_; }
+  void SetCaption(Text1251 text) { caption_ = std::move(text); }
   // The window's title for the desktop (task bar, window list, a window
   // manager's frame), UTF-8; the caption when empty.  Taken when the window
   // is created.
@@ -169,7 +169,7 @@ class Form : public Control {
 
   Color color_ = kClActiveBorder;
   Font font_;
-  std::string caption_;
+  Text1251 caption_;
   std::string title_;
   std::string screenshotFolder_;
   Picture icon_;

@@ -17,6 +17,7 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/locks.h"
+#include "shared/race_lock.h"
 #include "platform/system/program_start.h"
 #include "platform/ui/edit.h"
 
@@ -252,7 +253,7 @@ TEST_F(NameCardTest, ALevelThatCannotRunIsReportedAndTheLauncherStaysOpen) {
         << box.Messages()[0];
     EXPECT_TRUE(started.empty());
     EXPECT_FALSE(ui::App().Terminated());
-    EXPECT_EQ(sys::HeldRaceLock(), -1);
+    EXPECT_FALSE(shared::HoldsRaceLock());
     EXPECT_TRUE(fs::is_empty(TempDir())) << ::testing::PrintToString(trassa::testing::FolderNames(temp));
     EXPECT_TRUE(form.Panel1.Visible());
     EXPECT_EQ(Edit1(form).Text(), "Ann");
