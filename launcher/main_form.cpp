@@ -10,6 +10,7 @@
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 #include "platform/system/text_file.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
@@ -89,8 +90,9 @@ TForm1::TForm1(audio::SoundEvents& sound)
   // The caption stays the form's own; the desktop shows the game's name.
   SetCaption("te");
   SetTitle(std::string(shared::kGameName));
-  // About as large on a large desktop as on a 1080-line one.
-  SetScale(0);
+  // About as large on a large desktop as on a 1080-line one, unless the
+  // player's settings say how large.
+  SetScale(sys::LoadSettings().launcherScale);
   SetScreenshotFolder(std::string(shared::kGameName));
   OnScreenshot = [this] { sound_.Screenshot(); };
   SetIcon(LauncherPicture("Icon.png"));

@@ -19,6 +19,7 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   // Outlives everything that changes a setting (F2, Alt+Enter), and makes
   // what is still waiting when the level ends.
   sys::SettingsWriter settingsWriter;
+  sys::WriteSettingsIfMissing();
   // Opened first, so the first frame already has its sound; without a
   // device it is silent and the race is the same.
   audio::Speaker speaker("level_" + std::to_string(config.number), sounds);

@@ -15,6 +15,7 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
+#include "platform/system/settings.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "tests/support/byte_files.h"
@@ -373,6 +374,15 @@ TEST_F(FormTest, TheMiddleKeyOnlyShowsItsPress) {
   EXPECT_FALSE(form.Timer2.Enabled());
   EXPECT_FALSE(form.Closed());
   for (ui::Panel* p : {&form.Panel1, &form.Panel2, &form.Panel3, &form.Panel4}) EXPECT_FALSE(p->Visible());
+}
+
+// The launcher's scale: the desktop's unless the settings name one.
+TEST_F(FormTest, TheSettingsMayNameTheLaunchersScale) {
+  for (const int scale : {0, 1, 3}) {
+    ASSERT_TRUE(sys::SaveSettings(sys::Settings{.launcherScale = scale}));
+    TForm1 form;
+    EXPECT_EQ(form.Scale(), scale);
+  }
 }
 
 // F12: the window as it is on the screen, in the game's folder of the

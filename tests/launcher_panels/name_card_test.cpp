@@ -17,9 +17,10 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/locks.h"
-#include "shared/race_lock.h"
 #include "platform/system/program_start.h"
+#include "platform/system/settings.h"
 #include "platform/ui/edit.h"
+#include "shared/race_lock.h"
 
 namespace trassa::launcher::test {
 namespace {
@@ -79,6 +80,32 @@ TEST_F(NameCardTest, TheNameStaysAfterCancelAndReopen) {
   EXPECT_EQ(Edit1(form).Text(), Cp("Пётр"));
   EXPECT_EQ(form.FocusedControl(), &Edit1(form));
   EXPECT_TRUE(started.empty());
+}
+
+// The card opens with the last race's name, selected, so typing replaces
+// it; the race started keeps its name for the next launcher.
+TEST_F(NameCardTest, TheCardOpensWithTheLastRacesNameSelected) {
+  ASSERT_TRUE(sys::SaveSettings(sys::Settings{.lastName = "Анна Lee"}));
+  PutLevels();
+  PutRecords({}, {});
+  {
+    TForm1 form;
+    ClickCentre(form, form.BBut4);
+    ui::Edit& edit = Edit1(form);
+    EXPECT_EQ(edit.Text(), Cp("Анна Lee"));
+    EXPECT_EQ(edit.SelStart(), 0);
+    EXPECT_EQ(edit.SelLength(), static_cast<int>(edit.Text().size()));
+    form.InjectTextInput("Пётр");
+    EXPECT_EQ(edit.Text(), Cp("Пётр"));
+    sys::ErrorBoxCapture box;
+    ClickCentre(form, CardButton(form, 0));
+    EXPECT_TRUE(box.Messages().empty());
+    ASSERT_EQ(started.size(), 1u);
+  }
+  EXPECT_EQ(sys::LoadSettings().lastName, "Пётр");
+  TForm1 next;
+  ClickCentre(next, next.BBut4);
+  EXPECT_EQ(Edit1(next).Text(), Cp("Пётр"));
 }
 
 // The race starts with both a Latin and a Cyrillic run in the name, and with
