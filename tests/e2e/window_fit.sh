@@ -12,6 +12,8 @@
 set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+# shellcheck source=level_window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/level_window.sh"
 
 game_src=$(cd "${1:?game folder}" && pwd)
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -29,7 +31,6 @@ done
 
 work=$(mktemp -d -t trassa-fit-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
-level_pid=""
 wm_pid=""
 cleanup() {
   if [ -n "$level_pid" ]; then kill -KILL -- "-$level_pid" 2>/dev/null || true; fi
@@ -56,22 +57,6 @@ unset SDL_VIDEODRIVER
 settings=$XDG_DATA_HOME/trassa/settings.ini
 cd "$work" || fail "no work folder"
 
-start_level() {
-  setsid "$game_src/level_1.dat" >>"$work/level.log" 2>&1 &
-  level_pid=$!
-  window=""
-  for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --pid "$level_pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "level_1 showed no window"
-}
-stop_level() {
-  kill -KILL -- "-$level_pid" 2>/dev/null
-  wait "$level_pid" 2>/dev/null
-  level_pid=""
-}
 
 # The client area (x y width height) and the frame (left right top bottom).
 client() {
@@ -113,13 +98,13 @@ press_switch() {
 
 # --- a level that starts in the window ---------------------------------------
 printf 'window=window\n' >"$settings"
-start_level
+start_level "$game_src/level_1.dat" "$work/level.log"
 expect_fit "started in the window"
 stop_level
 
 # --- full screen, then Alt+Enter, back, and again -----------------------------
 printf 'window=fullscreen\n' >"$settings"
-start_level
+start_level "$game_src/level_1.dat" "$work/level.log"
 expect_full_screen "at the start"
 press_switch
 expect_fit "after Alt+Enter"

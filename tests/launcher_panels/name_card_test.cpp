@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "platform/system/settings.h"
 #include "platform/ui/edit.h"
 #include "shared/race_lock.h"
+#include "tests/support/noexec_mount.h"
 
 namespace trassa::launcher::test {
 namespace {
@@ -300,12 +300,8 @@ TEST_F(NameCardTest, ALevelThatCannotRunIsReportedAndTheLauncherStaysOpen) {
 // the race lock, and the copies and hand-over files stay in Temp.
 TEST_F(NameCardTest, ATempFolderMountedNoExecRunsTheRaceFromTheGameFolder) {
   const std::string temp = TempDir().string();
-  if (::mount("tmpfs", temp.c_str(), "tmpfs", MS_NOEXEC | MS_NOSUID | MS_NODEV, "size=4m,mode=0700") != 0)
-    GTEST_SKIP() << "no tmpfs can be mounted noexec here (" << std::strerror(errno) << "); mounting needs root";
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{temp};
+  const trassa::testing::NoExecMount noexec(temp);
+  if (!noexec.Mounted()) GTEST_SKIP() << noexec.WhyNot();
   PutLevels();
   PutRecords({}, {});
   // level_1 says where it runs and what its descriptor 3 is.

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/noexec_mount.h"
 #include "tests/system/scratch_folder.h"
 
 namespace trassa::sys {
@@ -173,12 +173,8 @@ TEST_F(ProgramStartTest, AFolderMountedNoExecIsNamed) {
 TEST_F(ProgramStartTest, AProgramOnANoExecMountIsRefusedByTheSystem) {
   const std::string mountPoint = Path("noexec");
   ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
-  if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOEXEC | MS_NOSUID | MS_NODEV, "size=1m,mode=0700") != 0)
-    GTEST_SKIP() << "no tmpfs can be mounted noexec here (" << std::strerror(errno) << "); mounting needs root";
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{mountPoint};
+  const trassa::testing::NoExecMount noexec(mountPoint);
+  if (!noexec.Mounted()) GTEST_SKIP() << noexec.WhyNot();
   const std::string program = mountPoint + "/level_2.exe";
   WriteBytes(program, "#!/bin/sh\ntouch \"$0.ran\"\n");
   ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
