@@ -9,7 +9,8 @@
 # keyboard alone (not one pointer event), must then add its entry, the pair
 # staying sorted by time; during it a second launcher is started and must
 # leave the running race's files alone.  Every window must carry the game's
-# title (WM_NAME and _NET_WM_NAME, read with xprop).  The sound goes
+# title (WM_NAME and _NET_WM_NAME, read with xprop), and F12 in the launcher
+# and in the first level must save a screenshot of the right size.  The sound goes
 # through SDL's disk driver into files, and SOUND_CHECK then hears the engine
 # throughout each level and a burst at every crash (tests/e2e/sound_check.cpp).
 #
@@ -79,7 +80,7 @@ our_processes() {
   [ -f "$work/game.log" ] && { echo "programs' output:"; tail -n 20 "$work/game.log"; }
 }
 
-for tool in Xvfb xdotool xdpyinfo xprop import convert iconv setsid; do
+for tool in Xvfb xdotool xdpyinfo xprop import convert identify iconv setsid; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
 [ ${#levels[@]} -gt 0 ] || fail "TRASSA_LEVELS names no levels"
@@ -145,6 +146,11 @@ else
   : >"$work/game/resna.dat"
   records_dir=$game_dir
 fi
+# Screenshots (F12) go to a pictures folder of the test's own.
+export XDG_CONFIG_HOME=$work/config
+pictures=$work/pictures
+mkdir -p "$XDG_CONFIG_HOME"
+printf 'XDG_PICTURES_DIR="%s"\n' "$pictures" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 # Leaks reported at exit by the X11 and D-Bus client libraries are not the
 # game's; every other sanitizer finding still ends a program.
 export ASAN_OPTIONS=detect_leaks=0
@@ -191,6 +197,24 @@ keys() {  # key names, pressed one after another on the focused window
   xdotool key --delay 150 "$@" && sleep 0.3
 }
 
+# F12 on the focused window: within a deadline the game's pictures folder
+# holds one more PNG, of the given size.
+screenshot() {  # what, WIDTHxHEIGHT
+  local folder="$pictures/Трасса" before after newest size
+  before=$(ls "$folder" 2>/dev/null | wc -l)
+  xdotool key F12
+  for _ in $(seq 1 50); do
+    after=$(ls "$folder" 2>/dev/null | wc -l)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$after" -gt "$before" ] || fail "F12 in $1 saved no screenshot in $folder"
+  newest=$(ls -t "$folder" | head -n 1)
+  size=$(identify -format '%wx%h' "$folder/$newest") || fail "$1: the screenshot $newest is no picture"
+  [ "$size" = "$2" ] || fail "$1: the screenshot is $size, not $2"
+  note "$1: F12 saved $newest, $size"
+}
+
 # The window's title as the desktop shows it, both of its properties.
 check_title() {  # window, title
   local p value
@@ -214,6 +238,8 @@ chain_group=$launcher_pid
 launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game.log)"
 note "launcher window $launcher_window"
 check_title "$launcher_window" "Трасса"
+sleep 0.5
+screenshot "the launcher" 562x452
 sleep 0.5
 import -window "$launcher_window" "$work/launcher.png" 2>/dev/null
 if [ -n "$installed" ]; then
@@ -295,6 +321,7 @@ race() {
     [ "$by" = keys ] || xdotool mousemove 512 384
     sleep 1
     shot "${tag}_${level}"
+    [ "$tag" = first ] && [ "$level" = "${levels[0]}" ] && screenshot "$level" 640x480
     xdotool keyup Right
     xdotool type --delay 120 jum
     xdotool keydown Right
