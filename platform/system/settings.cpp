@@ -123,13 +123,17 @@ std::string FitText(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, end));
 }
 
+bool HasControlCharacter(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 template <auto kField, std::size_t kMaxBytes>
 constexpr Key Text(std::string_view name, std::string_view comment) {
   return {name, comment,
           [](std::string_view value, Settings& settings) {
-            if (value.size() > kMaxBytes || !IsUtf8(value)) return false;
-            for (const char c : value)
-              if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+            if (value.size() > kMaxBytes || !IsUtf8(value) || HasControlCharacter(value)) return false;
             settings.*kField = std::string(value);
             return true;
           },
@@ -158,9 +162,11 @@ bool Apply(std::string_view key, std::string_view value, Settings& settings) {
   for (const Key& known : kKeys) {
     if (key == known.name) return known.read(value, settings);
   }
-  // Kept up to a bound, so a file of ours never grows past what is read.
-  if (settings.otherKeys.size() < kMaxOtherKeys)
-    settings.otherKeys.push_back(std::string(key) + "=" + std::string(value));
+  // Kept up to a bound, so a file of ours never grows past what is read,
+  // and only as plain text (a control character would not read back the
+  // same); the rest is ignored.
+  const std::string line = std::string(key) + "=" + std::string(value);
+  if (settings.otherKeys.size() < kMaxOtherKeys && !HasControlCharacter(line)) settings.otherKeys.push_back(line);
   return true;
 }
 

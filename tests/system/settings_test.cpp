@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoFinalLineEnd", "mute=1", Settings{true, 80, WindowMode::kFullScreen}},
         TextCase{"UnknownKeyKept", "colour=red\nvolume=100\n",
                  Settings{false, 100, WindowMode::kFullScreen, 0, "", {"colour=red"}}},
+        TextCase{"UnknownKeyWithAControlCharacterIgnored",
+                 "k=a\x01"
+                 "b\n",
+                 Settings{}},
         TextCase{"LauncherScale", "launcher_scale=2\n", Settings{false, 80, WindowMode::kFullScreen, 2}},
         TextCase{"LauncherScaleTooLarge", "launcher_scale=9\n", std::nullopt},
         TextCase{"LastName", "last_name= Анна Lee\n", Settings{false, 80, WindowMode::kFullScreen, 0, "Анна Lee"}},
