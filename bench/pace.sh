@@ -3,7 +3,7 @@
 # The levels' pace on a display without a GPU: each level ridden for SECONDS
 # (10 unless given) under Xvfb with Mesa's software renderer at 1280x1024 and
 # at 1920x1080, and with SDL's dummy video driver for comparison; then on
-# each display one race of level 1 with the finish shortcut and one of the
+# each display one race of the first level with the finish shortcut and one of the
 # whole 1200 m, whose wall times should agree.  bench/README.md explains the
 # figures.
 #
@@ -19,6 +19,8 @@ build=${1:?build folder}
 seconds=${2:-10}
 pace=$build/bench/level_pace
 bench_setup "$pace" pace
+levels_text=$(build_levels "$build") || exit 1
+read -r -a levels <<<"$levels_text"
 status=0
 
 # run LABEL ARGS...: one run of level_pace under /usr/bin/time -v.
@@ -35,14 +37,14 @@ run() {
 }
 
 for screen in 1280x1024 1920x1080; do
-  start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
-  for level in 1 2 3; do DISPLAY=$display run "xvfb-$screen" "$level" "$seconds"; done
-  DISPLAY=$display run "xvfb-$screen" 1 race
-  DISPLAY=$display run "xvfb-$screen" 1 full
+  start_xvfb "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
+  for level in "${levels[@]}"; do DISPLAY=$display run "xvfb-$screen" "$level" "$seconds"; done
+  DISPLAY=$display run "xvfb-$screen" "${levels[0]}" race
+  DISPLAY=$display run "xvfb-$screen" "${levels[0]}" full
   stop_xvfb
   xvfb_pid=""
 done
-for level in 1 2 3; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done
-SDL_VIDEODRIVER=dummy run dummy 1 race
-SDL_VIDEODRIVER=dummy run dummy 1 full
+for level in "${levels[@]}"; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done
+SDL_VIDEODRIVER=dummy run dummy "${levels[0]}" race
+SDL_VIDEODRIVER=dummy run dummy "${levels[0]}" full
 exit $status

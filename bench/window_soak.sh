@@ -51,7 +51,7 @@ export ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 xvfb_resets=1
 [ "${TRASSA_SOAK_NORESET:-0}" = 1 ] && xvfb_resets=0
-start_xvfb 251 300 "$work/xvfb.log" 1280x1024 || { echo "no Xvfb display could be started"; exit 1; }
+start_xvfb "$work/xvfb.log" 1280x1024 || { echo "no Xvfb display could be started"; exit 1; }
 export DISPLAY=$display
 cp -r "$build/game" "$work/game"
 

@@ -7,7 +7,7 @@
 # of every step stay in the work folder with TRASSA_E2E_KEEP=1.
 #
 # Usage: window_switch.sh GAME_FOLDER
-# Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
+# Exit 0 passed, 1 failed (a missing program too), 77 skipped (a missing tool, named).
 set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
@@ -24,7 +24,7 @@ note() { echo "[$(date +%T)] $*"; }
 for tool in Xvfb xdotool xdpyinfo import convert setsid; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
-[ -x "$game_src/level_1.dat" ] || skip "no level_1.dat in $game_src"
+[ -x "$game_src/level_1.dat" ] || fail "no level_1.dat in $game_src"
 
 work=$(mktemp -d -t trassa-switch-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
@@ -37,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
-start_xvfb 221 250 "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
 export DISPLAY=$display
 export XDG_DATA_HOME=$work/xdg ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER

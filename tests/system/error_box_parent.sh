@@ -33,7 +33,7 @@ running() {
   [ "${stat%% *}" != Z ]
 }
 
-start_xvfb 481 490 "$work/xvfb.log" || { echo "SKIPPED: no Xvfb display could be started"; exit 77; }
+start_xvfb "$work/xvfb.log" || { echo "SKIPPED: no Xvfb display could be started"; exit 77; }
 export DISPLAY=$display ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 "$probe" >"$work/probe.log" 2>&1 &
