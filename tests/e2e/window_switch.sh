@@ -100,15 +100,16 @@ expect_letterbox() {
   fail "$shot: $why"
 }
 
-# The settings file says window=VALUE (it is written beside the race, so
-# within a moment).
-expect_setting() {
+# The settings file holds the line KEY=VALUE (it is written beside the
+# race, so within a moment).
+expect_line() {
   for _ in $(seq 1 50); do
-    grep -qx "window=$1" "$settings" 2>/dev/null && return 0
+    grep -qx "$1" "$settings" 2>/dev/null && return 0
     sleep 0.1
   done
-  fail "settings.ini does not keep window=$1: $(cat "$settings" 2>&1)"
+  fail "settings.ini does not keep $1: $(cat "$settings" 2>&1)"
 }
+expect_setting() { expect_line "window=$1"; }
 
 press_switch() {
   xdotool key --window "$window" alt+Return
@@ -139,5 +140,16 @@ press_switch
 expect_geometry "1280x1024@0,0" "after the second Alt+Enter"
 expect_letterbox full_screen_again 1280x960+0+32 1280x32+0+0 1280x32+0+992
 expect_setting fullscreen
+
+# --- F2 and Alt+Enter pressed alternately and fast ----------------------------
+# Each change is a read-change-write of the file under its lock, made by the
+# level's settings writer, so neither undoes the other: the last of each is
+# what the file keeps.
+expect_line mute=0
+keys=()
+for _ in $(seq 1 9); do keys+=(F2 alt+Return); done
+xdotool key --window "$window" --delay 20 "${keys[@]}"
+expect_line mute=1
+expect_line window=window
 stop_level
-echo "PASSED: Alt+Enter switches between full screen and the window, letterboxed, and the choice is kept"
+echo "PASSED: Alt+Enter switches between full screen and the window, letterboxed, and the choice is kept, also beside F2"

@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/game/level_host.h"
-#include "platform/system/error_box.h"
 #include "tests/support/dropping_display.h"
+#include "tests/support/no_display.h"
 #include "tests/support/scratch_home.h"
 
 namespace trassa::game {
@@ -29,19 +28,6 @@ class NoScreenLevel : public LevelForm {
   }
 };
 
-// Runs in a fresh copy of this test program (the threadsafe death-test
-// style re-executes it), so SDL starts here for the first time.
-[[noreturn]] void RunWithoutDisplay(const char* display) {
-  ::unsetenv("SDL_VIDEODRIVER");
-  if (display)
-    ::setenv("DISPLAY", display, 1);
-  else
-    ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
-  NoScreenLevel form;
-  std::_Exit(RunLevelProgram(form));
-}
-
 struct NoDisplayCase {
   const char* name;
   const char* display;  // nullptr: unset
@@ -50,9 +36,13 @@ struct NoDisplayCase {
 class LevelWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(LevelWithoutDisplay, ShowsTheModeErrorAndEndsWithOne) {
-  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console display device is present";
+  if (trassa::testing::ConsoleDisplayPresent()) GTEST_SKIP() << "a console display device is present";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunWithoutDisplay(GetParam().display), ::testing::ExitedWithCode(1),
+  const auto level = [] {
+    NoScreenLevel form;
+    return RunLevelProgram(form);
+  };
+  EXPECT_EXIT(trassa::testing::RunWithoutDisplay(GetParam().display, level), ::testing::ExitedWithCode(1),
               "Display mode cannot be changed \\(640x480 16bit\\)");
 }
 
@@ -76,17 +66,6 @@ class ScreenLevel : public LevelForm {
   }
 };
 
-[[noreturn]] void RunOnDisplay(const std::string& display) {
-  ::unsetenv("SDL_VIDEODRIVER");
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("DISPLAY", display.c_str(), 1);
-  // A real box would wait on that display for a click nobody gives.
-  sys::SetErrorBoxHook([](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
-  ScreenLevel form;
-  RunLevelProgram(form);
-  std::_Exit(3);
-}
-
 // An X server drops every connection that arrives while it resets, which it
 // does when its last client leaves: the program that started this level has
 // just ended.  The level waits for it and gets its window there.
@@ -99,7 +78,13 @@ TEST(LevelOnResettingDisplay, GetsItsWindowOnceTheServerTakesConnectionsAgain) {
   // Forked, not started afresh: a fresh start would run this test's set-up
   // again and make a second display.  SDL has not started in this process.
   GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(RunOnDisplay(display.Name()), ::testing::ExitedWithCode(0), "the display is set up on x11");
+  const auto level = [] {
+    ScreenLevel form;
+    RunLevelProgram(form);
+    return 3;
+  };
+  EXPECT_EXIT(trassa::testing::RunOnDisplay(display.Name(), level), ::testing::ExitedWithCode(0),
+              "the display is set up on x11");
   EXPECT_EQ(display.Dropped(), kDrops);
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/game/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/level_run.h"
 
 namespace trassa::levels {
@@ -146,29 +147,32 @@ Outcome RunScript(const LevelConfig& config) {
   return out;
 }
 
-TEST(Golden, Level1) {
-  const Outcome o = RunScript(Level1Config());
+// Each level's race and the hash it is pinned to.
+struct GoldenCase {
+  const char* name;
+  const LevelConfig& (*config)();
+  std::uint64_t hash;
+};
+
+const GoldenCase kGoldenRaces[] = {
+    {"Level1", Level1Config, 0x167349613b41cad6ull},
+    {"Level2", Level2Config, 0x1d145f1daca57558ull},
+    {"Level3", Level3Config, 0x98167521a1da9b52ull},
+};
+
+class Golden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, RaceIsPinned) {
+  const Outcome o = RunScript(GetParam().config());
   EXPECT_EQ(o.framesRun, kFrames);
   EXPECT_GT(o.crashes, 0);
   EXPECT_GT(o.tierChanges, 0);
-  EXPECT_EQ(o.hash, 0x167349613b41cad6ull);
+  EXPECT_EQ(o.hash, GetParam().hash);
 }
 
-TEST(Golden, Level2) {
-  const Outcome o = RunScript(Level2Config());
-  EXPECT_EQ(o.framesRun, kFrames);
-  EXPECT_GT(o.crashes, 0);
-  EXPECT_GT(o.tierChanges, 0);
-  EXPECT_EQ(o.hash, 0x1d145f1daca57558ull);
-}
-
-TEST(Golden, Level3) {
-  const Outcome o = RunScript(Level3Config());
-  EXPECT_EQ(o.framesRun, kFrames);
-  EXPECT_GT(o.crashes, 0);
-  EXPECT_GT(o.tierChanges, 0);
-  EXPECT_EQ(o.hash, 0x98167521a1da9b52ull);
-}
+// No prefix: the cases are Golden.RaceIsPinned/Level1 and so on, the names
+// ./test.sh runs again under libc++.
+INSTANTIATE_TEST_SUITE_P(, Golden, ::testing::ValuesIn(kGoldenRaces), testing::CaseName());
 
 }  // namespace
 }  // namespace trassa::levels

@@ -8,28 +8,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "platform/system/error_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "tests/support/dropping_display.h"
+#include "tests/support/no_display.h"
 #include "tests/support/scratch_home.h"
 
 namespace trassa::ui {
 namespace {
 
-// Runs in a fresh copy of this test program (the threadsafe death-test
-// style re-executes it), so SDL starts here for the first time.
-[[noreturn]] void RunWithoutDisplay(const char* display) {
-  ::unsetenv("SDL_VIDEODRIVER");
-  if (display)
-    ::setenv("DISPLAY", display, 1);
-  else
-    ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
+// The launcher's loop on a small form: 0 when the window failed, 1 when it
+// was shown; 2 when the loop ran with a window nobody can see.
+int RunSmallForm() {
   Form form;
   form.SetClientSize(60, 40);
   // Reached only when the loop runs with a window nobody can see.
@@ -40,8 +33,7 @@ namespace {
     std::_Exit(2);
   };
   guard.SetEnabled(true);
-  const bool shown = App().Run(form);
-  std::_Exit(shown ? 1 : 0);
+  return App().Run(form) ? 1 : 0;
 }
 
 struct NoDisplayCase {
@@ -53,9 +45,10 @@ struct NoDisplayCase {
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(NoDisplay, TheWindowFailureGoesToTheErrorBoxAndTheLoopDoesNotRun) {
-  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console display device is present";
+  if (trassa::testing::ConsoleDisplayPresent()) GTEST_SKIP() << "a console display device is present";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunWithoutDisplay(GetParam().display), ::testing::ExitedWithCode(0), GetParam().message);
+  EXPECT_EXIT(trassa::testing::RunWithoutDisplay(GetParam().display, RunSmallForm), ::testing::ExitedWithCode(0),
+              GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,26 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // the same fallback would come up.
                       NoDisplayCase{"Unreachable", ":9999", "Cannot open the window: no display could be reached"}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
-
-[[noreturn]] void RunOnDisplay(const std::string& display) {
-  ::unsetenv("SDL_VIDEODRIVER");
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("DISPLAY", display.c_str(), 1);
-  // A real box would wait on that display for a click nobody gives.
-  sys::SetErrorBoxHook([](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
-  Form form;
-  form.SetClientSize(60, 40);
-  Timer shown;
-  shown.SetInterval(100);
-  shown.OnTimer = [] {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::fprintf(stderr, "the loop runs on %s\n", driver != nullptr ? driver : "nothing");
-    std::_Exit(driver != nullptr && std::strcmp(driver, "x11") == 0 ? 0 : 2);
-  };
-  shown.SetEnabled(true);
-  App().Run(form);
-  std::_Exit(3);
-}
 
 // The launcher that level_3 starts at the finish comes up while the X
 // server resets (the level was its last client), which drops every
@@ -98,7 +71,22 @@ TEST(LauncherOnResettingDisplay, OpensItsWindowOnceTheServerTakesConnectionsAgai
   // Forked, not started afresh: a fresh start would run this test's set-up
   // again and make a second display.  SDL has not started in this process.
   GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(RunOnDisplay(display.Name()), ::testing::ExitedWithCode(0), "the loop runs on x11");
+  const auto launcher = [] {
+    Form form;
+    form.SetClientSize(60, 40);
+    Timer shown;
+    shown.SetInterval(100);
+    shown.OnTimer = [] {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      std::fprintf(stderr, "the loop runs on %s\n", driver != nullptr ? driver : "nothing");
+      std::_Exit(driver != nullptr && std::strcmp(driver, "x11") == 0 ? 0 : 2);
+    };
+    shown.SetEnabled(true);
+    App().Run(form);
+    return 3;
+  };
+  EXPECT_EXIT(trassa::testing::RunOnDisplay(display.Name(), launcher), ::testing::ExitedWithCode(0),
+              "the loop runs on x11");
   EXPECT_EQ(display.Dropped(), kDrops);
 }
 
