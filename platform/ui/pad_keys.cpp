@@ -4,10 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <string>
 
-#include "platform/system/folders.h"
-#include "platform/system/run_error.h"
+#include "platform/system/controller_layouts.h"
 
 namespace trassa::ui {
 namespace {
@@ -36,12 +34,7 @@ Key KeyOfButton(int button) {
 PadKeys::PadKeys() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   started_ = true;
-  try {
-    const std::string path = sys::WindowsDir() + "/gamecontrollerdb.txt";
-    SDL_GameControllerAddMappingsFromFile(path.c_str());
-  } catch (const sys::RunError&) {
-    // A per-user folder we may not use holds no layouts for us either.
-  }
+  sys::AddPlayerControllerLayouts();
 }
 
 PadKeys::~PadKeys() {

@@ -11,7 +11,9 @@
 #include "launcher/about_help.h"
 #include "launcher/bbut.h"
 #include "panels_fixture.h"
+#include "platform/system/controller_layouts.h"
 #include "platform/system/error_box.h"
+#include "platform/system/folders.h"
 #include "platform/ui/edit.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/virtual_pad.h"
@@ -256,6 +258,46 @@ TEST_F(KeysTest, AGameControllerDoesWhatTheKeysDo) {
   button(SDL_CONTROLLER_BUTTON_START);
   EXPECT_TRUE(box.Messages().empty());
   EXPECT_EQ(started.size(), 1u);
+}
+
+// A pad SDL knows only from the player's own layout file works in the
+// launcher as it does in a level.
+class PlayerLayoutTest : public PanelsTest {
+ protected:
+  void SetUp() override {
+    // The device's identity, learnt from one of the same kind; the file is
+    // read when the launcher's controller support starts.
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    {
+      trassa::testing::VirtualPad probe(trassa::testing::VirtualPad::Kind::kJoystick);
+      guid = probe.Guid();
+    }
+    WriteBytes(sys::WindowsDir() + "/" + sys::kControllerMappingsFile,
+               guid + ",Pad from the file,a:b2,b:b3,dpdown:b1,platform:Linux,\n");
+    PanelsTest::SetUp();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  }
+  std::string guid;
+};
+
+TEST_F(PlayerLayoutTest, APadKnownFromThePlayersFileMovesAndPresses) {
+  TForm1 form;
+  form.InjectActivate(true);
+  trassa::testing::VirtualPad pad(trassa::testing::VirtualPad::Kind::kJoystick);
+  ASSERT_EQ(pad.Guid(), guid);
+  ui::App().ProcessMessages();
+  const auto button = [&](int b) {
+    pad.SetButton(b, true);
+    ui::App().ProcessMessages();
+    pad.SetButton(b, false);
+    ui::App().ProcessMessages();
+  };
+  button(1);  // the file's d-pad down
+  EXPECT_EQ(form.FocusedControl(), &form.BBut4);
+  button(2);  // the file's south button
+  EXPECT_TRUE(form.Panel1.Visible());
+  button(3);  // the file's east button
+  EXPECT_FALSE(form.Panel1.Visible());
 }
 
 }  // namespace
