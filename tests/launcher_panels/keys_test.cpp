@@ -23,6 +23,14 @@ namespace {
 
 using ui::Key;
 
+// A controller's button pressed and let go, each heard by the launcher.
+void PressPadButton(trassa::testing::VirtualPad& pad, int button) {
+  pad.SetButton(button, true);
+  ui::App().ProcessMessages();
+  pad.SetButton(button, false);
+  ui::App().ProcessMessages();
+}
+
 class KeysTest : public PanelsTest {
  protected:
   void SetUp() override {
@@ -221,12 +229,7 @@ TEST_F(KeysTest, AGameControllerDoesWhatTheKeysDo) {
   ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
   trassa::testing::VirtualPad pad(trassa::testing::VirtualPad::Kind::kController);
   ui::App().ProcessMessages();
-  const auto button = [&](int b) {
-    pad.SetButton(b, true);
-    ui::App().ProcessMessages();
-    pad.SetButton(b, false);
-    ui::App().ProcessMessages();
-  };
+  const auto button = [&pad](int b) { PressPadButton(pad, b); };
   const auto stick = [&](int value) {
     pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, value);
     ui::App().ProcessMessages();
@@ -286,12 +289,7 @@ TEST_F(PlayerLayoutTest, APadKnownFromThePlayersFileMovesAndPresses) {
   trassa::testing::VirtualPad pad(trassa::testing::VirtualPad::Kind::kJoystick);
   ASSERT_EQ(pad.Guid(), guid);
   ui::App().ProcessMessages();
-  const auto button = [&](int b) {
-    pad.SetButton(b, true);
-    ui::App().ProcessMessages();
-    pad.SetButton(b, false);
-    ui::App().ProcessMessages();
-  };
+  const auto button = [&pad](int b) { PressPadButton(pad, b); };
   button(1);  // the file's d-pad down
   EXPECT_EQ(form.FocusedControl(), &form.BBut4);
   button(2);  // the file's south button
