@@ -2,13 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The levels' pace on a display without a GPU: each level ridden for SECONDS
 # (10 unless given) under Xvfb with Mesa's software renderer at 1280x1024 and
-# at 1920x1080, and with SDL's dummy video driver for comparison; then on
+# at 3840x2160, once more at 1280x1024 while every core but one is kept busy
+# by other work, with SDL's dummy video driver for comparison, and under a
+# headless Weston (SDL's Wayland driver) when weston is installed; then on
 # each display one race of level 1 with the finish shortcut and one of the
-# whole 1200 m, whose wall times should agree.  bench/README.md explains the
-# figures.
+# whole 1200 m, whose wall times should agree.  The sound plays through SDL's
+# disk driver into /dev/null, paced like a sound card.  bench/README.md
+# explains the figures.
 #
-# Usage: bench/pace.sh BUILD_DIR [SECONDS]
-#   BUILD_DIR holds bench/level_pace (a Release build with TRASSA_BENCH=ON).
+# Usage: bench/pace.sh BUILD_DIR [SECONDS] [ONLY]
+#   BUILD_DIR holds bench/level_pace (a Release build with TRASSA_BENCH=ON);
+#   ONLY, when given, runs one group: xvfb-1280x1024, xvfb-3840x2160, loaded,
+#   dummy or wayland.
 # Prints one line per run.  Exit 0 when every run reported, 1 otherwise,
 # 77 when Xvfb or /usr/bin/time is missing.
 set -uo pipefail
@@ -17,9 +22,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=${1:?build folder}
 seconds=${2:-10}
+only=${3:-}
 pace=$build/bench/level_pace
 bench_setup "$pace" pace
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 status=0
+busy_pids=()
+
+wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 
 # run LABEL ARGS...: one run of level_pace under /usr/bin/time -v.
 run() {
@@ -34,15 +44,46 @@ run() {
   fi
 }
 
-for screen in 1280x1024 1920x1080; do
+# Every core but one busy with plain arithmetic, at the game's own priority.
+start_busy() {
+  local n
+  for n in $(seq 2 "$(nproc)"); do
+    sh -c 'while :; do :; done' &
+    busy_pids+=($!)
+  done
+}
+stop_busy() {
+  [ ${#busy_pids[@]} -eq 0 ] && return
+  kill "${busy_pids[@]}" 2>/dev/null
+  wait "${busy_pids[@]}" 2>/dev/null
+  busy_pids=()
+}
+trap 'stop_busy; stop_xvfb; rm -rf "$work"' EXIT
+
+# xvfb_runs LABEL SCREEN RACES: the three levels, and with RACES=1 the two races.
+xvfb_runs() {
+  local label=$1 screen=$2 races=$3 level
   start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
-  for level in 1 2 3; do DISPLAY=$display run "xvfb-$screen" "$level" "$seconds"; done
-  DISPLAY=$display run "xvfb-$screen" 1 race
-  DISPLAY=$display run "xvfb-$screen" 1 full
+  for level in 1 2 3; do DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" "$level" "$seconds"; done
+  if [ "$races" = 1 ]; then
+    DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" 1 race
+    DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" 1 full
+  fi
   stop_xvfb
   xvfb_pid=""
-done
-for level in 1 2 3; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done
-SDL_VIDEODRIVER=dummy run dummy 1 race
-SDL_VIDEODRIVER=dummy run dummy 1 full
+}
+
+wanted xvfb-1280x1024 && xvfb_runs xvfb-1280x1024 1280x1024 1
+wanted xvfb-3840x2160 && xvfb_runs xvfb-3840x2160 3840x2160 1
+if wanted loaded; then
+  start_busy
+  echo "loaded: $(( $(nproc) - 1 )) busy loops, load $(cut -d' ' -f1 /proc/loadavg) before"
+  xvfb_runs "loaded-$(( $(nproc) - 1 ))-busy" 1280x1024 0
+  stop_busy
+fi
+if wanted dummy; then
+  for level in 1 2 3; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done
+  SDL_VIDEODRIVER=dummy run dummy 1 race
+  SDL_VIDEODRIVER=dummy run dummy 1 full
+fi
 exit $status

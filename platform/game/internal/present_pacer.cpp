@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/game/internal/present_pacer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace trassa::game::internal {
@@ -22,6 +24,8 @@ PresentPacer::~PresentPacer() {
 }
 
 void PresentPacer::Run() {
+  // Named, so a profile or the pace benchmark can tell its share.
+  pthread_setname_np(pthread_self(), "present");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return busy_ || stop_; });
