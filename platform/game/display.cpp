@@ -257,18 +257,43 @@ void TDXDraw::ShowWindow() {
   SDL_RaiseWindow(window_->window);
 }
 
+void TDXDraw::ComposeIfDue() {
+  if (!composeDue_ || composing_) return;
+  composeDue_ = false;
+  composing_ = true;
+  struct Done {
+    bool& composing;
+    ~Done() { composing = false; }
+  } done{composing_};
+  ++composed_;
+  if (OnCompose) OnCompose();
+}
+
+void TDXDraw::ServicePacer() {
+  if (pacer_ == nullptr || !pacer_->ReadyToTake()) return;
+  ComposeIfDue();
+  pacer_->Take(surface_.Pixels());
+}
+
+Surface565& TDXDraw::Surface() {
+  ComposeIfDue();
+  return surface_;
+}
+
 void TDXDraw::Flip() {
+  composeDue_ = true;
+  if (ComposeEveryFrame) ComposeIfDue();
   if (pacer_ == nullptr) return;
   ShowWindow();
-  pacer_->FrameComposed();
-  pacer_->Service(surface_.Pixels());
+  pacer_->FrameFinished();
+  ServicePacer();
 }
 
 void TDXDraw::PresentPending() {
   if (window_ != nullptr && !window_->shown && initialized_ &&
       clock_.NowMicros() - window_->initializedMicros >= kShowWithoutFrameMicros)
     ShowWindow();
-  if (pacer_ != nullptr) pacer_->Service(surface_.Pixels());
+  ServicePacer();
 }
 
 std::int64_t TDXDraw::MicrosUntilPresent() { return pacer_ != nullptr ? pacer_->MicrosUntilDue() : -1; }
@@ -308,7 +333,7 @@ void TDXDraw::SetFullScreen(bool fullScreen) {
   }
 }
 
-TCanvas TDXDraw::Canvas() { return TCanvas(surface_, *texts_); }
+TCanvas TDXDraw::Canvas() { return TCanvas(Surface(), *texts_); }
 
 void TDXDraw::Bind(TDXImageList* list) {
   if (std::find(lists_.begin(), lists_.end(), list) == lists_.end()) lists_.push_back(list);

@@ -17,11 +17,11 @@ namespace trassa::game {
 LevelForm::LevelForm(const LevelOptions& options)
     : DXDraw(options.displayMode, options.clock != nullptr ? *options.clock : SteadyClock()),
       DXImageList1(&DXDraw),
-      DXSpriteEngine(&DXDraw),
       DXTimer(options.clock != nullptr ? *options.clock : SteadyClock()) {
   DXDraw.OnInitialize = [this] { sys::RunHandler([this] { DXDrawInitialize(); }); };
   DXDraw.OnFinalize = [this] { sys::RunHandler([this] { DXDrawFinalize(); }); };
   DXTimer.OnTimer = [this](int lagCount) { sys::RunHandler([this, lagCount] { DXTimerTimer(lagCount); }); };
+  DXDraw.OnCompose = [this] { sys::RunHandler([this] { DXDrawCompose(); }); };
 }
 
 LevelForm::~LevelForm() = default;
