@@ -37,6 +37,7 @@
 #include "platform/embed/embedded_file.h"
 #include "platform/game/input.h"
 #include "platform/audio/speaker.h"
+#include "platform/game/internal/time_slice.h"
 #include "platform/game/level_host.h"
 
 TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
@@ -129,6 +130,7 @@ class PacedLevel : public trassa::levels::TForm1 {
       measureCpu_ = CpuSeconds();
       measureThreads_ = ThreadCpuSeconds();
       measureServer_ = ServerCpuSeconds();
+      DXTimer.ClearPaceRecord();
     }
     TForm1::DXTimerTimer(lagCount);
     ++ticks_;
@@ -154,11 +156,13 @@ class PacedLevel : public trassa::levels::TForm1 {
     const double server = ServerCpuSeconds() - (race_ ? 0 : measureServer_);
     std::printf("mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
                 "frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f cpu_audio=%.1f cpu_other=%.1f "
-                "server_cpu_percent=%.1f peak_mb=%.1f presenter=%s\n",
+                "server_cpu_percent=%.1f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f presenter=%s\n",
                 race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span,
                 DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
                 100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
-                100.0 * server / span, PeakMegabytes(), DXDraw.PresenterName());
+                100.0 * server / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
+                static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(),
+                DXDraw.PresenterName());
     std::fflush(stdout);
   }
 

@@ -44,11 +44,12 @@ run() {
   fi
 }
 
-# Every core but one busy with plain arithmetic, at the game's own priority.
+# Every core but one busy with plain arithmetic, at the game's own priority,
+# each loop in a session of its own as another program's work would be.
 start_busy() {
   local n
   for n in $(seq 2 "$(nproc)"); do
-    sh -c 'while :; do :; done' &
+    setsid sh -c 'while :; do :; done' &
     busy_pids+=($!)
   done
 }

@@ -9,6 +9,7 @@
 
 #include "platform/game/internal/input_devices.h"
 #include "platform/game/internal/key_codes.h"
+#include "platform/game/internal/time_slice.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
 
@@ -109,6 +110,10 @@ void LevelHost::Finish() {
 namespace {
 // The longest wait for a message while nothing ticks.
 constexpr std::int64_t kIdleWaitMs = 20;
+// The tick loop's time slice: a tick with its compose takes well under a
+// millisecond, so the loop is let on after its sleep before other work's
+// slice runs out.
+constexpr std::int64_t kTickSliceMicros = 250;
 
 void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form, internal::InputDevices& devices) {
   switch (event.type) {
@@ -164,6 +169,8 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form, interna
 }  // namespace
 
 int RunLevelProgram(LevelForm& form) {
+  // The ticks run on this thread.
+  internal::AskForShortTimeSlices(kTickSliceMicros);
   LevelHost host(form);
   if (!host.Start()) {
     SDL_Quit();
