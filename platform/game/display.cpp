@@ -196,8 +196,10 @@ bool TDXDraw::CreatePresenter() {
     const internal::WindowRect desktop = DesktopRect(w.DisplayIndex());
     int width = 0, height = 0;
     SDL_GetWindowSize(w.window, &width, &height);
-    presenter = internal::CreateX11Presenter(w.window, std::max(desktop.width, width), std::max(desktop.height, height));
-    if (presenter != nullptr) presenterName_ = "x11";
+    bool serverScales = false;
+    presenter = internal::CreateX11Presenter(w.window, std::max(desktop.width, width), std::max(desktop.height, height),
+                                             internal::X11Scaling::kByServerWhereItCan, &serverScales);
+    if (presenter != nullptr) presenterName_ = serverScales ? "x11-render" : "x11";
   }
   if (presenter == nullptr) {
     presenter = internal::CreateSurfacePresenter(w.window);

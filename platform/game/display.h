@@ -109,8 +109,8 @@ class TDXDraw {
   // Frames the presenter has finished showing, and frames handed to it.
   long long PresentCount() const;
   long long FramesHandedOver() const;
-  // Which presenter shows the frames ("x11", "window-surface",
-  // "gl-renderer", "headless", "none" before set-up).
+  // Which presenter shows the frames ("x11-render" (the X server scales),
+  // "x11", "window-surface", "gl-renderer", "headless", "none" before set-up).
   const char* PresenterName() const { return presenterName_; }
   // Headless (tests): frames go to `presenter`, at most one every
   // `refreshMicros` of the display's clock.  Before Initialize.

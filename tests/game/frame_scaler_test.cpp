@@ -140,15 +140,29 @@ TEST(ScaleFrameCodeTest, EveryColourAndRandomFramesAtEachScaleMatchTheTables) {
   }
 }
 
-TEST_F(ScaleFrameTest, OtherSizesTakeTheNearestSourcePixel) {
+TEST(NearestSourceTest, TheSourcePixelUnderEachTargetPixelsCentre) {
+  // 640 -> 400: target 0 covers 0..1.6 (centre 0.8), target 399 covers
+  // 638.4..640 (centre 639.2); 640 -> 1280 doubles exactly.
+  const struct {
+    int target, targetSize, sourceSize, source;
+  } cases[] = {{0, 400, 640, 0},     {1, 400, 640, 2},     {399, 400, 640, 639}, {200, 400, 640, 320},
+               {0, 1280, 640, 0},    {1, 1280, 640, 0},    {1279, 1280, 640, 639}, {2, 3, 1, 0},
+               {299, 300, 480, 479}, {150, 300, 480, 240}};
+  for (const auto& c : cases)
+    EXPECT_EQ(NearestSource(c.target, c.targetSize, c.sourceSize), c.source)
+        << c.target << " of " << c.targetSize << " from " << c.sourceSize;
+}
+
+TEST_F(ScaleFrameTest, OtherSizesTakeTheSourcePixelUnderEachCentre) {
   const int width = 400, height = 300;
   std::vector<std::uint32_t> target(static_cast<std::size_t>(width) * height);
   ScaleFrame(frame, tables, target.data(), width, width, height);
-  for (const auto& [x, y] : {std::pair{0, 0}, {399, 299}, {200, 150}, {1, 1}, {123, 77}}) {
-    EXPECT_EQ(target[static_cast<std::size_t>(y) * width + x],
-              tables.Convert(Source(x * kScreenWidth / width, y * kScreenHeight / height)))
-        << x << "," << y;
-  }
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      wrong += target[static_cast<std::size_t>(y) * width + x] !=
+               tables.Convert(Source(NearestSource(x, width, kScreenWidth), NearestSource(y, height, kScreenHeight)));
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

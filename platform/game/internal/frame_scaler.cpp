@@ -214,14 +214,14 @@ void Scale(std::span<const std::uint16_t> frame, const Rgb565Tables& tables, std
               target + static_cast<std::size_t>(y) * scale * pitchPixels, pitchPixels, scale);
     return;
   }
-  // Any other size: the nearest source pixel of each target pixel.
+  // Any other size: the source pixel under each target pixel's centre (as
+  // an X server's nearest filter takes it).
   const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
   std::vector<int> columns(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x)
-    columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * kScreenWidth / width);
+  for (int x = 0; x < width; ++x) columns[static_cast<std::size_t>(x)] = NearestSource(x, width, kScreenWidth);
   int previousRow = -1;
   for (int y = 0; y < height; ++y) {
-    const int sourceRow = static_cast<int>(static_cast<long long>(y) * kScreenHeight / height);
+    const int sourceRow = NearestSource(y, height, kScreenHeight);
     std::uint32_t* out = target + static_cast<std::size_t>(y) * pitchPixels;
     if (sourceRow == previousRow) {
       std::memcpy(out, out - pitchPixels, rowBytes);
@@ -250,6 +250,10 @@ std::vector<FrameScaler> AvailableScalers() {
 }
 
 }  // namespace
+
+int NearestSource(int target, int targetSize, int sourceSize) {
+  return static_cast<int>((2 * static_cast<long long>(target) + 1) * sourceSize / (2 * static_cast<long long>(targetSize)));
+}
 
 std::span<const FrameScaler> FrameScalers() {
   static const std::vector<FrameScaler> scalers = AvailableScalers();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 640 x 480 RGB565 frame as 32-bit pixels in a window of any size:
-// letterboxed, scaled by whole pixels where the window allows (nearest pixel
-// below one).  The conversion widens each channel by repeating its top bits;
+// letterboxed, scaled by whole pixels where the window allows (the nearest
+// pixel below one).  The conversion widens each channel by repeating its top bits;
 // two 256-entry tables (one per byte of the 16-bit pixel) do it for any
 // channel layout, and for the usual XRGB8888 layout vector code does the
 // same arithmetic eight or sixteen pixels at a time, so a whole-pixel scale
@@ -39,6 +39,10 @@ class Rgb565Tables {
   std::uint32_t low_[256] = {};
   bool xrgb_ = false;
 };
+
+// The source pixel (row or column) under the centre of target pixel
+// `target` when `sourceSize` pixels are scaled to `targetSize`.
+int NearestSource(int target, int targetSize, int sourceSize);
 
 using ScaleFunction = void (*)(std::span<const std::uint16_t> frame, const Rgb565Tables& tables,
                                std::uint32_t* target, int pitchPixels, int width, int height);
