@@ -8,17 +8,20 @@
 # each display one race of level 1 with the finish shortcut and one of the
 # whole 1200 m, whose wall times should agree.  The sound plays through SDL's
 # disk driver into /dev/null, paced like a sound card.  bench/README.md
-# explains the figures.
+# explains the figures.  The display server's CPU is reported beside ours.
 #
 # Usage: bench/pace.sh BUILD_DIR [SECONDS] [ONLY]
-#   BUILD_DIR holds bench/level_pace (a Release build with TRASSA_BENCH=ON);
+#   BUILD_DIR holds bench/level_pace (a Release build with TRASSA_BENCH=ON)
+#   and tools/wayland/weston_keys.so (built where libweston-10-dev is);
 #   ONLY, when given, runs one group: xvfb-1280x1024, xvfb-3840x2160, loaded,
-#   dummy or wayland.
+#   wayland or dummy.
 # Prints one line per run.  Exit 0 when every run reported, 1 otherwise,
 # 77 when Xvfb or /usr/bin/time is missing.
 set -uo pipefail
 # shellcheck source=bench_setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
+# shellcheck source=../tests/e2e/weston_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/weston_display.sh"
 
 build=${1:?build folder}
 seconds=${2:-10}
@@ -59,7 +62,7 @@ stop_busy() {
   wait "${busy_pids[@]}" 2>/dev/null
   busy_pids=()
 }
-trap 'stop_busy; stop_xvfb; rm -rf "$work"' EXIT
+trap 'stop_busy; stop_xvfb; stop_weston; rm -rf "$work"' EXIT
 
 # xvfb_runs LABEL SCREEN RACES: the three levels, and with RACES=1 the two races.
 xvfb_runs() {
@@ -81,6 +84,20 @@ if wanted loaded; then
   echo "loaded: $(( $(nproc) - 1 )) busy loops, load $(cut -d' ' -f1 /proc/loadavg) before"
   xvfb_runs "loaded-$(( $(nproc) - 1 ))-busy" 1280x1024 0
   stop_busy
+fi
+if wanted wayland; then
+  module=$(cd "$build" && pwd)/tools/wayland/weston_keys.so
+  if ! command -v weston >/dev/null || [ ! -f "$module" ]; then
+    echo "wayland: skipped (no weston, or no $module: tools/install_deps.sh test, then reconfigure)"
+  elif ! start_weston "$module" "$work/weston" 1280x1024; then
+    echo "wayland: weston did not start"; tail -n 5 "$work/weston/weston.log"; status=1
+  else
+    for level in 1 2 3; do
+      SDL_VIDEODRIVER=wayland PACE_SERVER_PID=$weston_pid run wayland-1280x1024 "$level" "$seconds"
+    done
+    SDL_VIDEODRIVER=wayland PACE_SERVER_PID=$weston_pid run wayland-1280x1024 1 race
+    stop_weston
+  fi
 fi
 if wanted dummy; then
   for level in 1 2 3; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done

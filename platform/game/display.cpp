@@ -14,6 +14,7 @@
 #include "platform/game/internal/present_pacer.h"
 #include "platform/game/internal/sdl_presenters.h"
 #include "platform/game/internal/text_cache.h"
+#include "platform/game/internal/wayland_window.h"
 #include "platform/game/internal/x11_window.h"
 #include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
@@ -57,19 +58,19 @@ bool GpuForced() {
 
 // Whether the frames should go through the GPU.  SDL's hints decide where
 // they are given; otherwise an X server without direct rendering (a virtual
-// machine, a remote or virtual display) and Mesa told to render in software
-// mean no GPU, and drivers without GL mean none either.  On other drivers
-// the renderer is tried and checked once it exists.
+// machine, a remote or virtual display), a Wayland session on a machine
+// without a render node, and Mesa told to render in software mean no GPU,
+// and drivers without GL mean none either.  On other drivers the renderer is
+// tried and checked once it exists.
 bool WantGpu(const char* driver) {
   if (HintIs(SDL_HINT_RENDER_DRIVER, {"software"})) return false;
   if (HintIs(SDL_HINT_FRAMEBUFFER_ACCELERATION, {"0", "false"})) return false;
   if (GpuForced()) return true;
   if (driver == nullptr) return false;
-  if (std::strcmp(driver, "x11") == 0) {
-    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    if (software != nullptr && *software != 0 && std::strcmp(software, "0") != 0) return false;
-    return internal::X11ServerHasGpu();
-  }
+  const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  const bool softwareAsked = software != nullptr && *software != 0 && std::strcmp(software, "0") != 0;
+  if (std::strcmp(driver, "x11") == 0) return !softwareAsked && internal::X11ServerHasGpu();
+  if (std::strcmp(driver, "wayland") == 0) return !softwareAsked && internal::RenderNodeExists();
   return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
@@ -200,6 +201,10 @@ bool TDXDraw::CreatePresenter() {
     presenter = internal::CreateX11Presenter(w.window, std::max(desktop.width, width), std::max(desktop.height, height),
                                              internal::X11Scaling::kByServerWhereItCan, &serverScales);
     if (presenter != nullptr) presenterName_ = serverScales ? "x11-render" : "x11";
+  }
+  if (presenter == nullptr && internal::IsWaylandWindow(w.window)) {
+    presenter = internal::CreateWaylandPresenter(w.window);
+    if (presenter != nullptr) presenterName_ = "wayland-shm";
   }
   if (presenter == nullptr) {
     presenter = internal::CreateSurfacePresenter(w.window);

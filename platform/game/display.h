@@ -7,11 +7,12 @@
 // it for the screen or something reads or draws on the back surface, so of a
 // thousand ticks a second only the frames that are shown are drawn.  The
 // newest frame is shown at most once per display refresh, by a presenter
-// chosen for the machine:
-// on a GPU SDL's GL renderer, otherwise (Mesa's software renderer, no GL at
-// all) our own conversion into the window's framebuffer, on X11 from a
-// thread of its own.  A headless display (tests) composes frames exactly the
-// same way and shows them only to a presenter a test gives it.
+// chosen for the machine: on a GPU SDL's GL renderer, otherwise (Mesa's
+// software renderer, no GL at all) our own conversion into the window: on
+// X11 from a thread of its own (the X server scaling the frame where it
+// can), on Wayland into buffers of our own, elsewhere into SDL's window
+// surface.  A headless display (tests) composes frames exactly the same way
+// and shows them only to a presenter a test gives it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,7 +111,8 @@ class TDXDraw {
   long long PresentCount() const;
   long long FramesHandedOver() const;
   // Which presenter shows the frames ("x11-render" (the X server scales),
-  // "x11", "window-surface", "gl-renderer", "headless", "none" before set-up).
+  // "x11", "wayland-shm", "window-surface", "gl-renderer", "headless", "none"
+  // before set-up).
   const char* PresenterName() const { return presenterName_; }
   // Headless (tests): frames go to `presenter`, at most one every
   // `refreshMicros` of the display's clock.  Before Initialize.
