@@ -7,6 +7,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb_display.sh"
 # build) is there (1) and Xvfb, xdpyinfo and /usr/bin/time are (77); makes
 # the work folder $work (removed on exit, with the Xvfb started here) and
 # sets up Mesa's software renderer, as on a machine without a GPU.
+# build_levels BUILD_DIR: the build's levels, as its levels.txt lists them.
+build_levels() {
+  [ -s "$1/levels.txt" ] || { echo "no levels.txt in $1 (configure it first)" >&2; exit 1; }
+  cat "$1/levels.txt"
+}
+
 bench_setup() {
   [ -x "$1" ] || { echo "no $1 (configure with TRASSA_BENCH=ON)" >&2; exit 1; }
   local tool

@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "bench/copy_ratio.h"
+#include "levels/all_levels.h"
 #include "levels/level_config.h"
 #include "levels/level_form.h"
 #include "platform/embed/embedded_file.h"
 #include "platform/game/clock.h"
 #include "platform/game/input.h"
 #include "platform/game/level_host.h"
-
-TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
+#include "platform/game/screen.h"
 
 namespace {
 
@@ -67,7 +65,8 @@ void LevelFrame(benchmark::State& state, const LevelConfig& config,
   trassa::game::LevelHost host(form);
   host.Start();
   form.DXInput.Keyboard.SetKey(trassa::game::VK_RIGHT, true);
-  std::vector<std::uint16_t> copySource(static_cast<std::size_t>(640) * 480, 0x1234);
+  std::vector<std::uint16_t> copySource(
+      static_cast<std::size_t>(trassa::game::kScreenWidth) * trassa::game::kScreenHeight, 0x1234);
   std::vector<std::uint16_t> copyTarget(copySource.size());
 
   // The race is kept going: no game over, no finish (which would close the
@@ -102,17 +101,15 @@ void LevelFrame(benchmark::State& state, const LevelConfig& config,
   times.Report(state, true);
 }
 
-void BM_Level1Frame(benchmark::State& state) {
-  LevelFrame(state, trassa::levels::Level1Config(), art_embed_level_1_Files());
-}
-void BM_Level2Frame(benchmark::State& state) {
-  LevelFrame(state, trassa::levels::Level2Config(), art_embed_level_2_Files());
-}
-void BM_Level3Frame(benchmark::State& state) {
-  LevelFrame(state, trassa::levels::Level3Config(), art_embed_level_3_Files());
-}
-BENCHMARK(BM_Level1Frame)->UseManualTime();
-BENCHMARK(BM_Level2Frame)->UseManualTime();
-BENCHMARK(BM_Level3Frame)->UseManualTime();
+// BM_Level1Frame, BM_Level2Frame, ...: one for each level.
+const bool kLevelFramesRegistered = [] {
+  for (const trassa::levels::LevelWithPictures& level : trassa::levels::AllLevelsWithPictures()) {
+    const std::string name = "BM_Level" + std::to_string(level.config->number) + "Frame";
+    benchmark::RegisterBenchmark(name.c_str(), [&level](benchmark::State& state) {
+      LevelFrame(state, *level.config, level.pictures);
+    })->UseManualTime();
+  }
+  return true;
+}();
 
 }  // namespace

@@ -8,6 +8,7 @@
 //        level_pace LEVEL race      the finish shortcut ("jum") at the first
 //                                   frame and the throttle held to the finish
 //        level_pace LEVEL full      the whole 1200 m with the throttle held
+// LEVEL is a level's program name ("level_1").
 //
 // Prints one line of key=value figures (bench/README.md lists them): ticks
 // and presents a second over the measured span, the timer's FrameRate at the
@@ -32,6 +33,7 @@
 #include <sstream>
 #include <string>
 
+#include "levels/all_levels.h"
 #include "levels/level_config.h"
 #include "levels/level_form.h"
 #include "platform/embed/embedded_file.h"
@@ -40,9 +42,6 @@
 #include "platform/game/internal/time_slice.h"
 #include "platform/game/level_host.h"
 
-TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
 TRASSA_DECLARE_EMBEDDED(sound_embed_race);
 
 namespace {
@@ -191,11 +190,22 @@ std::string ScratchSystemFolder() {
   return pattern;
 }
 
+// The level of that name ("level_2"), or null.
+const trassa::levels::LevelWithPictures* FindLevel(std::string_view program) {
+  for (const trassa::levels::LevelWithPictures& level : trassa::levels::AllLevelsWithPictures())
+    if (level.program == program) return &level;
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || argv[1][0] < '1' || argv[1][0] > '3' || argv[1][1] != 0) {
-    std::fprintf(stderr, "usage: %s 1|2|3 SECONDS|race|full\n", argv[0]);
+  const trassa::levels::LevelWithPictures* level = argc == 3 ? FindLevel(argv[1]) : nullptr;
+  if (level == nullptr) {
+    std::fprintf(stderr, "usage: %s LEVEL SECONDS|race|full\nLEVEL is one of:", argv[0]);
+    for (const trassa::levels::LevelWithPictures& known : trassa::levels::AllLevelsWithPictures())
+      std::fprintf(stderr, " %.*s", static_cast<int>(known.program.size()), known.program.data());
+    std::fprintf(stderr, "\n");
     return 2;
   }
   const bool shortcut = std::string(argv[2]) == "race";
@@ -205,21 +215,15 @@ int main(int argc, char** argv) {
   const std::string startFolder = std::filesystem::current_path().string();
   std::filesystem::current_path(folder);
 
-  const int level = argv[1][0] - '0';
-  const trassa::levels::LevelConfig& config = level == 1   ? trassa::levels::Level1Config()
-                                              : level == 2 ? trassa::levels::Level2Config()
-                                                           : trassa::levels::Level3Config();
   // Opened before the window, as in the race programs.
-  trassa::audio::Speaker speaker("level_" + std::to_string(level), sound_embed_race_Files());
+  trassa::audio::Speaker speaker(level->program, sound_embed_race_Files());
   trassa::levels::FormOptions options;
   options.sound = &speaker;
   options.level.displayMode = trassa::game::TDXDraw::Mode::kWindow;
-  options.pictures = level == 1   ? art_embed_level_1_Files()
-                     : level == 2 ? art_embed_level_2_Files()
-                                  : art_embed_level_3_Files();
+  options.pictures = level->pictures;
   int code = 0;
   {
-    PacedLevel form(config, options, race, shortcut, seconds);
+    PacedLevel form(*level->config, options, race, shortcut, seconds);
     code = trassa::game::RunLevelProgram(form);
   }
   std::filesystem::current_path(startFolder);

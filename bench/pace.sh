@@ -3,12 +3,12 @@
 # The levels' pace on a display without a GPU: each level ridden for SECONDS
 # (10 unless given) under Xvfb with Mesa's software renderer at 1280x1024 and
 # at 3840x2160, once more at 1280x1024 while every core but one is kept busy
-# by other work, with SDL's dummy video driver for comparison, and under a
-# headless Weston (SDL's Wayland driver) when weston is installed; then on
-# each display one race of level 1 with the finish shortcut and one of the
-# whole 1200 m, whose wall times should agree.  The sound plays through SDL's
-# disk driver into /dev/null, paced like a sound card.  bench/README.md
-# explains the figures.  The display server's CPU is reported beside ours.
+# by other work, under a headless weston (SDL's Wayland driver) and with
+# SDL's dummy video driver for comparison; then on each display one race of
+# the first level with the finish shortcut and one of the whole 1200 m,
+# whose wall times should agree.  The sound plays through SDL's disk driver
+# into /dev/null, paced like a sound card.  The display server's CPU is
+# reported beside ours.  bench/README.md explains the figures.
 #
 # Usage: bench/pace.sh BUILD_DIR [SECONDS] [ONLY]
 #   BUILD_DIR holds bench/level_pace (a Release build with TRASSA_BENCH=ON)
@@ -28,6 +28,8 @@ seconds=${2:-10}
 only=${3:-}
 pace=$build/bench/level_pace
 bench_setup "$pace" pace
+levels_text=$(build_levels "$build") || exit 1
+read -r -a levels <<<"$levels_text"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 status=0
 busy_pids=()
@@ -64,14 +66,14 @@ stop_busy() {
 }
 trap 'stop_busy; stop_xvfb; stop_weston; rm -rf "$work"' EXIT
 
-# xvfb_runs LABEL SCREEN RACES: the three levels, and with RACES=1 the two races.
+# xvfb_runs LABEL SCREEN RACES: every level, and with RACES=1 the two races.
 xvfb_runs() {
   local label=$1 screen=$2 races=$3 level
-  start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
-  for level in 1 2 3; do DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" "$level" "$seconds"; done
+  start_xvfb "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
+  for level in "${levels[@]}"; do DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" "$level" "$seconds"; done
   if [ "$races" = 1 ]; then
-    DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" 1 race
-    DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" 1 full
+    DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" "${levels[0]}" race
+    DISPLAY=$display PACE_SERVER_PID=$xvfb_pid run "$label" "${levels[0]}" full
   fi
   stop_xvfb
   xvfb_pid=""
@@ -92,16 +94,16 @@ if wanted wayland; then
   elif ! start_weston "$module" "$work/weston" 1280x1024; then
     echo "wayland: weston did not start"; tail -n 5 "$work/weston/weston.log"; status=1
   else
-    for level in 1 2 3; do
+    for level in "${levels[@]}"; do
       SDL_VIDEODRIVER=wayland PACE_SERVER_PID=$weston_pid run wayland-1280x1024 "$level" "$seconds"
     done
-    SDL_VIDEODRIVER=wayland PACE_SERVER_PID=$weston_pid run wayland-1280x1024 1 race
+    SDL_VIDEODRIVER=wayland PACE_SERVER_PID=$weston_pid run wayland-1280x1024 "${levels[0]}" race
     stop_weston
   fi
 fi
 if wanted dummy; then
-  for level in 1 2 3; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done
-  SDL_VIDEODRIVER=dummy run dummy 1 race
-  SDL_VIDEODRIVER=dummy run dummy 1 full
+  for level in "${levels[@]}"; do SDL_VIDEODRIVER=dummy run dummy "$level" "$seconds"; done
+  SDL_VIDEODRIVER=dummy run dummy "${levels[0]}" race
+  SDL_VIDEODRIVER=dummy run dummy "${levels[0]}" full
 fi
 exit $status

@@ -21,8 +21,10 @@ runs=${2:-5}
 screen=${3:-1280x1024}
 probe=$build/bench/first_frame_probe
 bench_setup "$probe" start
+levels_text=$(build_levels "$build") || exit 1
+read -r -a levels <<<"$levels_text"
 unset SDL_VIDEODRIVER
-start_xvfb 251 300 "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
+start_xvfb "$work/xvfb.log" "$screen" || { echo "no Xvfb display could be started"; exit 1; }
 export DISPLAY=$display
 cp -r "$build/game" "$work/game"
 status=0
@@ -30,7 +32,7 @@ status=0
 median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 echo "screen $screen, $runs starts each"
-for program in level_1.dat level_2.dat level_3.dat game; do
+for program in "${levels[@]/%/.dat}" game; do
   : >"$work/ms.txt"
   : >"$work/mb.txt"
   for run in $(seq 1 "$runs"); do

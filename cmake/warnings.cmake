@@ -10,13 +10,3 @@ function(trassa_warnings target)
   endif()
 endfunction()
 
-# trassa_library(<name> SOURCES ... [DEPS ...]) : one static library per module.
-function(trassa_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  if(ARG_DEPS)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  endif()
-  trassa_warnings(${name})
-endfunction()

@@ -12,7 +12,10 @@
 #include "platform/system/folders.h"
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 #include "platform/ui/application.h"
+#include "shared/race_lock.h"
+#include "shared/records_dir.h"
 #include "shared/records_pair.h"
 
 TRASSA_DECLARE_EMBEDDED(sound_embed_game);
@@ -24,17 +27,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The launcher ends a race: a race lock handed to it is given back.
-  trassa::sys::LeaveRace();
+  trassa::shared::LeaveRace();
   trassa::ui::App().Initialize();
   bool shown = false;
   // Before anything reads the records pair, wherever this player keeps it.
   trassa::sys::RunHandler([] {
-    const trassa::shared::RecordsLock lock(
-        trassa::sys::RecordsDir(trassa::sys::CurrentDir(), trassa::shared::kRecordsPairNames),
-        trassa::sys::LockKind::Exclusive);
+    const trassa::shared::RecordsLock lock(trassa::shared::RecordsDir(trassa::sys::CurrentDir()),
+                                           trassa::sys::LockKind::Exclusive);
     trassa::shared::RecoverRecordsPair(lock);
   });
   {
+    // Outlives the speaker (F2), and makes what is still waiting at the end.
+    const trassa::sys::SettingsWriter settingsWriter;
     // Ends after the window, before SDL does: the last click still sounds.
     trassa::audio::Speaker speaker("game", sound_embed_game_Files());
     trassa::launcher::TForm1 form1(speaker);

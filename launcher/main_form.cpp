@@ -9,11 +9,11 @@
 #include "launcher/panel_contents.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
+#include "shared/race_lock.h"
 
 namespace trassa::launcher {
 namespace {
@@ -138,8 +138,8 @@ void TForm1::FormCreate() {
   // The Temp folder belongs to a race while one runs: its programs and
   // hand-over files are left alone then.  While the clean-up runs, no race
   // can start.
-  if (sys::TakeRaceLock()) {
-    const sys::RaceLockRelease release;
+  if (shared::TakeRaceLock()) {
+    const shared::RaceLockRelease release;
     CleanUpTempFolder(windowsDir);
   }
   SetDoubleBuffered(true);

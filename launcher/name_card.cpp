@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "launcher/launcher_art.h"
-#include "platform/system/file_ops.h"
 #include "platform/system/code_page.h"
+#include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "shared/hand_over.h"
+#include "shared/race_lock.h"
+#include "shared/records_dir.h"
 #include "shared/records_pair.h"
 
 namespace trassa::launcher {
@@ -63,8 +64,8 @@ void NameCard::BBut4Click() {
 void NameCard::BBut10Click() {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
-  if (!sys::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(kRaceRunningText).value());
-  sys::RaceLockRelease release;
+  if (!shared::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(kRaceRunningText).value());
+  shared::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
   // Copies are made as programs (mode 0700) and closed before level_1 runs.
@@ -89,7 +90,7 @@ void NameCard::BBut10Click() {
   shared::WriteNameHandOver(windowsDir, Edit1.Text());
   // level_3 puts the records back into the folder named in the hand-over:
   // the launcher's own, or the player's when the launcher's is read-only.
-  const std::string recordsDir = sys::RecordsDir(currentDir, shared::kRecordsPairNames);
+  const std::string recordsDir = shared::RecordsDir(currentDir);
   shared::WriteLauncherFolder(windowsDir, recordsDir);
   // Copies the scrambled pair into the temp folder and unscrambles it there;
   // a records file missing there raises "File not found".

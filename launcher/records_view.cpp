@@ -7,6 +7,7 @@
 #include "platform/system/folders.h"
 #include "shared/chain_files.h"
 #include "shared/line_format.h"
+#include "shared/records_dir.h"
 #include "shared/records_pair.h"
 #include "shared/shown_records.h"
 
@@ -73,8 +74,7 @@ void RecordsView::BBut5Click() {
   std::vector<std::string> names;
   std::vector<std::string> scores;
   {
-    const shared::RecordsLock lock(sys::RecordsDir(sys::CurrentDir(), shared::kRecordsPairNames),
-                                   sys::LockKind::Shared);
+    const shared::RecordsLock lock(shared::RecordsDir(sys::CurrentDir()), sys::LockKind::Shared);
     const std::string at = lock.Folder() + "/";
     scores = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[0]), kShownRows, kShownScoreBytes);
     names = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[1]), kShownRows, shared::kNameLimit);

@@ -3,7 +3,7 @@
 // The records panel, Panel2: the ten best total times in StringGrid1 (rank,
 // name, time), read afresh at every opening from the scrambled records pair
 // beside the launcher (in the current folder), or in the player's own
-// records folder when the launcher's cannot be written (sys::RecordsDir).
+// records folder when the launcher's cannot be written (shared::RecordsDir).
 // The pair is never changed here, and nothing is written.
 #include <string>
 #include <string_view>

@@ -6,8 +6,8 @@
 #include "levels/level_form.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
-#include "platform/system/locks.h"
 #include "shared/hand_off.h"
+#include "shared/race_lock.h"
 
 namespace trassa::levels {
 
@@ -44,7 +44,7 @@ void TForm1::FormClose() {
   // launcher gets none, the race being over.
   const std::string next(files.nextProgram);
   if (files.nextIsLauncher) {
-    sys::LeaveRace();
+    shared::LeaveRace();
     sys::StartProgram(next);
   } else {
     sys::StartProgram(windowsDir + next);

@@ -4,9 +4,9 @@
 #include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "platform/game/canvas.h"
-#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "shared/chain_files.h"
+#include "shared/race_lock.h"
 
 namespace trassa::levels {
 
@@ -90,7 +90,7 @@ void TForm1::FormKeyPress(char& typed) {
         ReleasePicturesOnce(*this);
         DXSpriteEngine.Dead();
         Terminate();
-        sys::LeaveRace();
+        shared::LeaveRace();
         sys::StartProgram(shared::kLauncherProgram);
         break;
       case KeyCommand::Shortcut:

@@ -4,6 +4,7 @@
 #include "levels/step_rule.h"
 #include "platform/game/canvas.h"
 #include "platform/game/input.h"
+#include "platform/game/screen.h"
 
 namespace trassa::levels {
 
@@ -12,7 +13,8 @@ constexpr const char* kTextFont = "Comic Sans MS";
 // Once the finish is reached an obstacle still right of the visible area is
 // held here, so no new one comes into view.
 constexpr double kParkedX = 700;
-constexpr double kLastVisibleX = 639;
+// The rightmost column on screen.
+constexpr double kLastVisibleX = game::kScreenWidth - 1;
 
 // The big texts over the race ("Финиш", "Конец игры"): plain yellow letters
 // of the given size on no background.

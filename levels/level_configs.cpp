@@ -1,17 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The three levels' tables.  Numbers are the levels' design values; the
-// picture sizes are what the art is drawn to.
+// The three levels' tables.  Numbers are the levels' design values; each
+// picture (its file, size, pattern grid and colour key) is the art
+// manifest's row of it (art/manifest.tsv), which the art is drawn to.
 #include "levels/level_config.h"
 
+#include "art/level_pictures.h"
 #include "levels/obstacle.h"
 
 namespace trassa::levels {
 namespace {
 
-constexpr game::TColor kBlue = game::clBlue;
-constexpr game::TColor kBlack = game::clBlack;
-
 using K = SpriteKind;
+
+// An item of the picture list: the manifest's row of the picture.
+constexpr PictureEntry Picture(const art::LevelPicture& p) {
+  return {.name = p.name,
+          .file = p.file,
+          .width = p.width,
+          .height = p.height,
+          .patternWidth = p.patternWidth,
+          .patternHeight = p.patternHeight,
+          .transparent = p.keyed,
+          .transparentColor = game::Rgb(p.keyRed, p.keyGreen, p.keyBlue)};
+}
 
 // The rows are laid out by hand, a row to an entry (two lines where it is
 // long): clang-format would put every field of a long row on a line of its own.
@@ -20,18 +31,13 @@ using K = SpriteKind;
 // ---- level 1: forest road with traffic ---------------------------------
 
 constexpr PictureEntry kLevel1Pictures[] = {
-    {.name = "Moto", .file = "Moto.png", .width = 528, .height = 58, .patternWidth = 88, .patternHeight = 58,
-     .transparent = true, .transparentColor = kBlue},
-    {.name = "Road", .file = "Road.png", .width = 850, .height = 132},
-    {.name = "BackFon", .file = "BackFon.png", .width = 1480, .height = 180,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Sky", .file = "Sky.png", .width = 1580, .height = 195},
-    {.name = "Car", .file = "Car.png", .width = 3096, .height = 43, .patternWidth = 129, .patternHeight = 43,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Bang", .file = "Bang.png", .width = 256, .height = 64, .patternWidth = 64, .patternHeight = 64,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Finish1", .file = "Finish1.png", .width = 159, .height = 307,
-     .transparent = true, .transparentColor = kBlack},
+    Picture(art::level_1::kMoto),
+    Picture(art::level_1::kRoad),
+    Picture(art::level_1::kBackFon),
+    Picture(art::level_1::kSky),
+    Picture(art::level_1::kCar),
+    Picture(art::level_1::kBang),
+    Picture(art::level_1::kFinish1),
 };
 
 constexpr SpriteEntry kLevel1Sprites[] = {
@@ -54,16 +60,13 @@ constexpr PushRow kLevel1Pushes[] = {
 // ---- level 2: desert road with pits and a plank bridge -----------------
 
 constexpr PictureEntry kLevel2Pictures[] = {
-    {.name = "Moto", .file = "Moto.png", .width = 528, .height = 58, .patternWidth = 88, .patternHeight = 58,
-     .transparent = true, .transparentColor = kBlue},
-    {.name = "Road", .file = "Road.png", .width = 850, .height = 132},
-    {.name = "Sky", .file = "Sky.png", .width = 1920, .height = 300},
-    {.name = "Car", .file = "Car.png", .width = 69, .height = 121},
-    {.name = "Bang", .file = "Bang.png", .width = 87, .height = 30, .patternWidth = 29, .patternHeight = 30,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Finish1", .file = "Finish1.png", .width = 159, .height = 307,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Most", .file = "Most.png", .width = 110, .height = 52, .transparent = true, .transparentColor = kBlack},
+    Picture(art::level_2::kMoto),
+    Picture(art::level_2::kRoad),
+    Picture(art::level_2::kSky),
+    Picture(art::level_2::kCar),
+    Picture(art::level_2::kBang),
+    Picture(art::level_2::kFinish1),
+    Picture(art::level_2::kMost),
 };
 
 constexpr SpriteEntry kLevel2Sprites[] = {
@@ -87,20 +90,14 @@ constexpr PushRow kLevel2Pushes[] = {
 // ---- level 3: mountain road with barriers that can be shot down --------
 
 constexpr PictureEntry kLevel3Pictures[] = {
-    {.name = "Moto", .file = "Moto.png", .width = 528, .height = 58, .patternWidth = 88, .patternHeight = 58,
-     .transparent = true, .transparentColor = kBlue},
-    {.name = "Road", .file = "Road.png", .width = 850, .height = 132},
-    {.name = "BackFon", .file = "BackFon.png", .width = 1920, .height = 300},
-    {.name = "Car", .file = "Car.png", .width = 33, .height = 69, .patternWidth = 33, .patternHeight = 69,
-     .transparent = true, .transparentColor = kBlue},
-    {.name = "Bang", .file = "Bang.png", .width = 256, .height = 64, .patternWidth = 64, .patternHeight = 64,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Finish1", .file = "Finish1.png", .width = 159, .height = 307,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Fire", .file = "Fire.png", .width = 30, .height = 9, .patternWidth = 30, .patternHeight = 3,
-     .transparent = true, .transparentColor = kBlack},
-    {.name = "Bang2", .file = "Bang2.png", .width = 256, .height = 64, .patternWidth = 64, .patternHeight = 64,
-     .transparent = true, .transparentColor = kBlack},
+    Picture(art::level_3::kMoto),
+    Picture(art::level_3::kRoad),
+    Picture(art::level_3::kBackFon),
+    Picture(art::level_3::kCar),
+    Picture(art::level_3::kBang),
+    Picture(art::level_3::kFinish1),
+    Picture(art::level_3::kFire),
+    Picture(art::level_3::kBang2),
 };
 
 constexpr SpriteEntry kLevel3Sprites[] = {

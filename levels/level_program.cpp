@@ -5,7 +5,8 @@
 
 #include "levels/level_form.h"
 #include "platform/audio/speaker.h"
-#include "platform/system/locks.h"
+#include "platform/system/settings.h"
+#include "shared/race_lock.h"
 
 namespace trassa::levels {
 
@@ -13,7 +14,10 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
              std::span<const EmbeddedFile> sounds) {
   // Before anything else opens a descriptor: the race lock the previous
   // program handed on waits at descriptor 3.
-  sys::JoinRace();
+  shared::JoinRace();
+  // Outlives everything that changes a setting (F2, Alt+Enter), and makes
+  // what is still waiting when the level ends.
+  sys::SettingsWriter settingsWriter;
   // Opened first, so the first frame already has its sound; without a
   // device it is silent and the race is the same.
   audio::Speaker speaker("level_" + std::to_string(config.number), sounds);

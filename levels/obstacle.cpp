@@ -4,13 +4,14 @@
 
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
+#include "platform/game/screen.h"
 
 namespace trassa::levels {
 
 namespace {
-// Just beyond the right edge: not drawn, cannot touch the motorcycle, and
-// never standing at the tier gate 641.
-constexpr double kRightEdgeX = 640;
+// The first column beyond the right edge: not drawn, cannot touch the
+// motorcycle, and one short of the tier gate, so never standing at it.
+constexpr double kRightEdgeX = game::kScreenWidth;
 constexpr int kLooks = 8;
 constexpr int kPatternsPerLook = 3;
 constexpr double kCarAnimOffset = 8.978;

@@ -4,15 +4,15 @@
 // to exactly 0 (the overshoot is not carried).
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
+#include "platform/game/screen.h"
 
 namespace trassa::levels {
 
 namespace {
-constexpr int kScreenWidth = 640;
 constexpr std::uint16_t kCounterWrap = 1000;
 
 // True when the picture's right edge has come left of the screen's.
-bool PastWrap(const game::TImageSprite& s) { return kScreenWidth - s.Width > s.X; }
+bool PastWrap(const game::TImageSprite& s) { return game::kScreenWidth - s.Width > s.X; }
 }  // namespace
 
 // The road is the pacemaker: it advances the frame counter that every step

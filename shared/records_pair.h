@@ -49,7 +49,7 @@ void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePa
 // Completes (journal present) or discards (journal absent) an interrupted
 // update of the pair in the lock's folder (exclusive), and removes its
 // leftover working files.  The launcher calls it at start-up on the folder
-// that keeps its pair (sys::RecordsDir), before anything reads the pair;
+// that keeps its pair (shared::RecordsDir), before anything reads the pair;
 // PublishRecordsPair calls it before it starts.  Raises sys::RunError when a
 // leftover cannot be renamed or removed.
 void RecoverRecordsPair(const RecordsLock& lock);

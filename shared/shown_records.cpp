@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shared/shown_records.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/system/text_file.h"
@@ -72,6 +74,11 @@ class LineSplitter {
 std::vector<std::string> ReadShownLines(const std::string& path, std::size_t rows, std::size_t limit) {
   sys::TextFile file(path);
   file.Reset();
+  // Each row may run on past its limit as far as a bounded line read looks
+  // (sys::kLineRunOn); so much and no more of the file is read, however
+  // large it is.
+  const std::uint64_t perRow = std::min<std::uint64_t>(limit, kPiece) + 2 + sys::kLineRunOn;
+  file.StopReadingAfter(rows * perRow);
   LineSplitter shown(rows, limit);
   std::string piece;
   // The unscrambled copy: each scrambled line shifted back, then CR LF.

@@ -17,8 +17,11 @@ build=$(cd "${1:-build-test}" && pwd)
 out=packaging/screenshots
 mkdir -p "$out"
 
+[ -s "$build/levels.txt" ] || { echo "no levels.txt in $build (configure it first)" >&2; exit 1; }
+read -r -a levels <"$build/levels.txt"
+
 log=$(mktemp /tmp/trassa-screenshots-XXXXXX.log)
-TRASSA_E2E_KEEP=1 TRASSA_E2E_SHOTS=1 TRASSA_E2E_SCREEN=640x480 \
+TRASSA_LEVELS="${levels[*]}" TRASSA_E2E_KEEP=1 TRASSA_E2E_SHOTS=1 TRASSA_E2E_SCREEN=640x480 \
   bash tests/e2e/full_race.sh "$build/game" "$build/tests/e2e/records_dump" | tee "$log"
 work=$(sed -n 's/^kept for a look: //p' "$log" | tail -n 1)
 rm -f "$log"
@@ -31,17 +34,17 @@ colour_ahead() {
     -threshold 35% -format '%[fx:mean]' info:
 }
 
-for n in 1 2 3; do
+for level in "${levels[@]}"; do
   best="" best_score=-1
-  for shot in "$work"/first_level_"$n"_at_*.png "$work/first_level_$n.png"; do
+  for shot in "$work/first_${level}"_at_*.png "$work/first_$level.png"; do
     [ -f "$shot" ] || continue
     [ "$(identify -format '%wx%h' "$shot")" = 640x480 ] || continue
     score=$(colour_ahead "$shot")
     if awk -v a="$score" -v b="$best_score" 'BEGIN { exit !(a > b) }'; then best=$shot best_score=$score; fi
   done
-  [ -n "$best" ] || { echo "no frame of level_$n in $work" >&2; exit 1; }
-  convert "$best" -strip "$out/level_$n.png"
-  echo "level_$n: $(basename "$best") (colour ahead $best_score)"
+  [ -n "$best" ] || { echo "no frame of $level in $work" >&2; exit 1; }
+  convert "$best" -strip "$out/$level.png"
+  echo "$level: $(basename "$best") (colour ahead $best_score)"
 done
 convert "$work/launcher.png" -strip "$out/launcher.png"
 convert "$work/records_2.png" -strip "$out/records.png"

@@ -32,15 +32,9 @@ kFont = "'DejaVu Sans'"
 kFontCond = "'DejaVu Sans Condensed', 'DejaVu Sans'"
 
 
-class Svg:
-    def __init__(self, width, height):
-        self.width = width
-        self.height = height
-        self.defs = []
-        self.body = []
-
-    def Text(self):
-        return svg_file.Document(self.width, self.height, self.defs, self.body, xlink=True)
+def Svg(width, height):
+    """A launcher picture: its drawings refer to their own shapes (xlink:href)."""
+    return svg_file.Svg(width, height, xlink=True)
 
 
 def LinearV(gid, stops, y1=0, y2=1, x1=0, x2=0, units=None, extra=''):

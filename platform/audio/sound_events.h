@@ -6,7 +6,17 @@
 // the answer.  Every call returns at once (the one exception is Stop, at the
 // very end of a program), never fails and never throws.
 //
-// The calls come from the program's one user-interface thread.
+// The calls come from the program's main thread (the level's tick thread,
+// the launcher's event loop).
+//
+// The events are named after the race's and the launcher's moments, not as
+// generic "play sound n" calls, and that is on purpose: this interface is
+// the whole contract between the game and its sound.  Which recipe a moment
+// sounds, how loud, and the engine voice that follows the throttle and the
+// tier from tick to tick all stay in platform/audio, so game code holds no
+// sound state, no timing and no device; a generic call would move exactly
+// that into game code.  No other rule of the game lives here: the events say
+// what happened, never what the game does about it.
 namespace trassa::audio {
 
 // The race's speed tier as the frame-rate rule chose it last.

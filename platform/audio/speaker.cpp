@@ -143,7 +143,8 @@ void Speaker::ToggleMute() {
   muted_ = !muted_;
   mixer_.SetGain(GainOf(muted_, volume_));
   const bool muted = muted_;
-  sys::UpdateSettings([muted](sys::Settings& s) { s.muted = muted; });
+  // The program's settings writer saves it: F2 never waits for the disk.
+  sys::ChangeSettings([muted](sys::Settings& s) { s.muted = muted; });
   Note(muted ? "mute" : "unmute");
 }
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/game/image_list.h"
 #include "platform/game/internal/present_pacer.h"
@@ -104,23 +103,18 @@ struct TDXDraw::Window {
   bool shown = false;
   std::int64_t initializedMicros = 0;
   internal::RendererPresenter* renderer = nullptr;  // owned by the pacer
-  // Writes the window mode into the settings file, so the tick loop never
-  // waits for the disk.
-  std::thread settingsWriter;
 
   ~Window() {
-    if (settingsWriter.joinable()) settingsWriter.join();
     if (window != nullptr) sys::SetErrorBoxWindow(nullptr);
     if (window != nullptr) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   int DisplayIndex() const { return std::max(0, window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0); }
-  void SaveWindowMode(bool fullScreen) {
-    if (settingsWriter.joinable()) settingsWriter.join();
-    settingsWriter = std::thread([fullScreen] {
-      sys::UpdateSettings([fullScreen](sys::Settings& settings) {
-        settings.windowMode = fullScreen ? sys::WindowMode::kFullScreen : sys::WindowMode::kWindow;
-      });
+  // Handed to the program's settings writer: the tick loop never waits for
+  // the disk.
+  static void SaveWindowMode(bool fullScreen) {
+    sys::ChangeSettings([fullScreen](sys::Settings& settings) {
+      settings.windowMode = fullScreen ? sys::WindowMode::kFullScreen : sys::WindowMode::kWindow;
     });
   }
 };

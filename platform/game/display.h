@@ -21,13 +21,10 @@
 #include "platform/game/canvas.h"
 #include "platform/game/clock.h"
 #include "platform/game/presenter.h"
+#include "platform/game/screen.h"
 #include "platform/game/surface.h"
 
 namespace trassa::game {
-
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 480;
-inline constexpr int kScreenBitCount = 16;
 
 class TDXImageList;
 namespace internal {

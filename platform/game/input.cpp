@@ -11,8 +11,6 @@ TKeyAssigns DefaultKeyAssigns() {
   assigns[isUp] = {VK_UP, 0, 0};
   assigns[isDown] = {VK_DOWN, 0, 0};
   assigns[isRight] = {VK_RIGHT, 0, 0};
-  assigns[isButton1] = {VK_ESCAPE, 0, 0};
-  assigns[isButton9] = {VK_F2, 0, 0};
   return assigns;
 }
 

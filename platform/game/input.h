@@ -18,19 +18,16 @@ enum TDXInputState : int {
   isLeft = 2,
   isRight = 3,
   isButton1 = 4,  // button n is isButton1 + n - 1, up to button 32 (state 35)
-  isButton9 = 12,
   isButton32 = 35,
 };
 inline constexpr int kInputStateCount = 36;
 using TDXInputStates = std::bitset<kInputStateCount>;
 
 // Virtual-key codes of the keys the map uses.
-inline constexpr std::uint32_t VK_ESCAPE = 27;
 inline constexpr std::uint32_t VK_LEFT = 37;
 inline constexpr std::uint32_t VK_UP = 38;
 inline constexpr std::uint32_t VK_RIGHT = 39;
 inline constexpr std::uint32_t VK_DOWN = 40;
-inline constexpr std::uint32_t VK_F2 = 113;
 
 // A game controller's buttons and axes, numbered as SDL's controller layout
 // numbers them.
@@ -63,8 +60,9 @@ inline constexpr int kPadAxisCount = 6;
 
 // For each state, up to three virtual-key codes; 0 is no key.
 using TKeyAssigns = std::array<std::array<std::uint32_t, 3>, kInputStateCount>;
-// The map of the levels: up = Up, down = Down, right = Right, button 1 = Esc,
-// button 9 = F2, nothing else.
+// The map of the levels: up = Up, down = Down, right = Right, nothing else.
+// The levels read no other state: Esc reaches them as the typed character
+// 27, F2 through the speaker's own watch of the key events.
 TKeyAssigns DefaultKeyAssigns();
 
 class TDXInput {

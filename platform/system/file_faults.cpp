@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/system/file_faults.h"
 
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace trassa::sys {
 namespace {
 
-FaultHook& Hook() {
-  static FaultHook hook;
+// The hook is shared, not copied, by each step that asks it, so a hook set
+// or removed meanwhile never changes under a running call.
+constinit std::mutex hookMutex;
+
+std::shared_ptr<const FaultHook>& Hook() {
+  static std::shared_ptr<const FaultHook> hook;
   return hook;
 }
 
@@ -15,11 +21,19 @@ FaultHook& Hook() {
 
 bool IsChangingStep(FileStep step) { return step != FileStep::OpenRead && step != FileStep::Read; }
 
-void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+void SetFaultHook(FaultHook hook) {
+  auto shared = hook ? std::make_shared<const FaultHook>(std::move(hook)) : nullptr;
+  const std::lock_guard lock(hookMutex);
+  Hook() = std::move(shared);
+}
 
 int AskFaultHook(FileStep step, const std::string& path) {
-  if (!Hook()) return 0;
-  return Hook()(step, path);
+  std::shared_ptr<const FaultHook> hook;
+  {
+    const std::lock_guard lock(hookMutex);
+    hook = Hook();
+  }
+  return hook ? (*hook)(step, path) : 0;
 }
 
 }  // namespace trassa::sys

@@ -32,7 +32,9 @@ bool IsChangingStep(FileStep step);
 // raise(SIGKILL) in a forked child.
 using FaultHook = std::function<int(FileStep step, const std::string& path)>;
 
-// An empty hook removes it. Not thread-safe; the game has one thread.
+// An empty hook removes it.  Any thread may set it and any thread's file
+// steps ask it (a program's settings writer works beside its main thread);
+// the hook itself is called on the thread of the step.
 void SetFaultHook(FaultHook hook);
 
 // Used by the file layer: 0 when no hook is set.

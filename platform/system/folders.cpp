@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system/file_ops.h"
 #include "platform/system/run_error.h"
 
 namespace trassa::sys {
@@ -113,10 +112,10 @@ void RemoveForeignEntries(int folder, bool wasOpen) {
   for (const std::string& name : untrusted) RemoveEntry(folder, name.c_str());
 }
 
-// The folder exists afterwards, is ours, has mode 0700 and holds nothing
-// that another account could have put there.  A link of ours standing for
-// it is followed (a player may keep the folder elsewhere); a link or a
-// folder of another account is refused.
+}  // namespace
+
+// A link of ours standing for the folder is followed: a player may keep it
+// elsewhere.
 void MakePrivateFolder(const std::string& path) {
   struct stat entry {};
   if (::lstat(path.c_str(), &entry) != 0) {
@@ -135,8 +134,6 @@ void MakePrivateFolder(const std::string& path) {
   RemoveForeignEntries(folder.Get(), wasOpen);
 }
 
-}  // namespace
-
 std::string WindowsDir() {
   std::string base = DataHome();
   while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -147,16 +144,9 @@ std::string WindowsDir() {
   return dir;
 }
 
-std::string RecordsDir(const std::string& gameFolder, std::span<const std::string_view> pairNames) {
-  // Writing a file there takes both: adding the name and passing through.
-  if (::faccessat(AT_FDCWD, gameFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return gameFolder;
-  const std::string dir = WindowsDir() + "/records";
-  MakePrivateFolder(dir);
-  for (const std::string_view name : pairNames) {
-    const std::string own = dir + "/" + std::string(name);
-    if (!FileExists(own)) CopyFile(gameFolder + "/" + std::string(name), own);
-  }
-  return dir;
+bool FolderWritable(const std::string& path) {
+  // Adding a file takes both: writing the folder and passing through it.
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string CurrentDir() {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The system folder and the current folder.
+// The per-user folder, private folders, and the current folder.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,17 +21,16 @@ namespace trassa::sys {
 // is in the way.
 std::string WindowsDir();
 
-// Where the records pair of the game in `gameFolder` (the launcher's own
-// folder) is kept, without trailing separator.  A game folder this player
-// can write keeps its pair, as always: `gameFolder` itself is returned and
-// nothing else happens.  One the player cannot write (an installed game)
-// keeps it in the per-user folder instead: WindowsDir() + "/records",
-// created with mode 0700 when missing; each of `pairNames` that is missing
-// there is first copied from `gameFolder` (the shipped empty pair), and one
-// that exists is left alone.  A failed copy is not reported: the pair's
-// readers then fail on the missing file as they would beside the launcher.
-// Raises RunError as WindowsDir() does.
-std::string RecordsDir(const std::string& gameFolder, std::span<const std::string_view> pairNames);
+// Makes the folder at `path` private as WindowsDir() makes its folders:
+// afterwards it exists, is this account's, has mode 0700 and holds nothing
+// another account could have put there.  A link of ours standing for it is
+// followed; a link or a folder of another account raises RunError, as does
+// something in the way that cannot be removed.
+void MakePrivateFolder(const std::string& path);
+
+// Whether this process may add files to the folder at `path`: it may write
+// it and pass through it, as the effective account.
+bool FolderWritable(const std::string& path);
 
 // The process's current folder, of any length, without trailing separator.
 std::string CurrentDir();

@@ -7,9 +7,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
-#include "platform/system/folders.h"
+#include "platform/system/internal/file_io.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
 
@@ -17,15 +18,15 @@ namespace trassa::sys {
 namespace {
 
 constexpr std::chrono::milliseconds kPollStep{10};
-// A program started with the race lock finds it here.
+// A started program finds the handed-down lock here.
 constexpr int kPassedDescriptor = 3;
 // The lock's own descriptor stays clear of the ones a start hands on.
 constexpr int kLowestLockDescriptor = 10;
 
-std::chrono::milliseconds& LockWait() {
-  static std::chrono::milliseconds wait{10000};
-  return wait;
-}
+// Read by whichever thread takes a lock (the settings writer too).
+std::atomic<std::chrono::milliseconds::rep> lockWaitMs{10000};
+
+std::chrono::milliseconds LockWait() { return std::chrono::milliseconds(lockWaitMs.load()); }
 
 int& HeldDescriptor() {
   static int fd = -1;
@@ -49,18 +50,11 @@ bool LockWithin(int fd, int operation) {
   }
 }
 
-std::string RaceLockPath() { return WindowsDir() + "/race.lock"; }
-
-// The lock file, created when missing: a regular file of ours, never opened
-// through a link, on a close-on-exec descriptor of at least 10.
-int OpenRaceLockFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+// The lock file (FileLock's rules) on a close-on-exec descriptor of at
+// least 10.
+int OpenHandedLockFile(const std::string& path) {
+  const int fd = detail::OpenLockFile(path);
   if (fd < 0) RaiseIoError(errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-    ::close(fd);
-    RaiseIoError(EACCES);
-  }
   const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, kLowestLockDescriptor);
   const int error = errno;
   ::close(fd);
@@ -98,15 +92,25 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void SetLockWait(std::chrono::milliseconds wait) { LockWait() = wait; }
+FileLock::FileLock(std::string_view path, LockKind kind) : fd_(detail::OpenLockFile(ResolvePath(path))) {
+  if (fd_ < 0) RaiseIoError(errno);
+  if (!LockWithin(fd_, kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH)) {
+    const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::close(fd_);
+    RaiseIoError(error);
+  }
+}
 
-bool TakeRaceLock() {
-  const std::string path = RaceLockPath();
+FileLock::~FileLock() { ::close(fd_); }
+
+void SetLockWait(std::chrono::milliseconds wait) { lockWaitMs.store(wait.count()); }
+
+bool TakeHandedLock(const std::string& path) {
   if (HeldDescriptor() >= 0) {
     if (SameFile(HeldDescriptor(), path)) return true;
     DropHeld();  // a lock of a folder this process no longer uses
   }
-  const int fd = OpenRaceLockFile(path);
+  const int fd = OpenHandedLockFile(path);
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     HeldDescriptor() = fd;
     return true;
@@ -117,34 +121,27 @@ bool TakeRaceLock() {
   RaiseIoError(error);
 }
 
-void JoinRace() {
-  try {
-    const std::string path = RaceLockPath();
-    if (SameFile(kPassedDescriptor, path)) {
-      // The same open lock as the program that started this one holds, so
-      // the race lock is never free between the two.
-      const int fd = ::fcntl(kPassedDescriptor, F_DUPFD_CLOEXEC, kLowestLockDescriptor);
-      ::close(kPassedDescriptor);
-      if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        DropHeld();
-        HeldDescriptor() = fd;
-        return;
-      }
-      if (fd >= 0) ::close(fd);
+bool KeepHandedLock(const std::string& path) {
+  if (SameFile(kPassedDescriptor, path)) {
+    // The same open lock as the program that started this one holds, so
+    // the lock is never free between the two.
+    const int fd = ::fcntl(kPassedDescriptor, F_DUPFD_CLOEXEC, kLowestLockDescriptor);
+    ::close(kPassedDescriptor);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      DropHeld();
+      HeldDescriptor() = fd;
+      return true;
     }
-    TakeRaceLock();
-  } catch (const RunError&) {
+    if (fd >= 0) ::close(fd);
   }
+  return TakeHandedLock(path);
 }
 
-void LeaveRace() {
+void DropHandedLock(const std::string& path) {
   DropHeld();
-  try {
-    if (SameFile(kPassedDescriptor, RaceLockPath())) ::close(kPassedDescriptor);
-  } catch (const RunError&) {
-  }
+  if (SameFile(kPassedDescriptor, path)) ::close(kPassedDescriptor);
 }
 
-int HeldRaceLock() { return HeldDescriptor(); }
+int HandedLockDescriptor() { return HeldDescriptor(); }
 
 }  // namespace trassa::sys

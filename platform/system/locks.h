@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Locks between the programs of the game: a lock on a folder, held while a
-// program works on the files in it, and the player's race lock, held from
-// the start of a race to its end.  Both are flock(2) locks, so a program
+// Locks between programs: a lock on a folder, held while a program works on
+// the files in it; a lock on a lock file; and the one lock a process hands
+// down to the programs it starts.  All are flock(2) locks, so a program
 // that ends, however it ends, gives its locks back.
 #pragma once
 
@@ -31,45 +31,46 @@ class FolderLock {
   int fd_;
 };
 
+// A lock on a lock file, held for the object's lifetime: the file is
+// created empty with mode 0600 when missing, and must be a regular file of
+// this account, never reached through a link ("File access denied"
+// otherwise), so only this account's programs can ever hold it.  Waits for
+// another holder as FolderLock does and raises as it does.  Two objects on
+// the same file exclude each other also within one process.
+class FileLock {
+ public:
+  FileLock(std::string_view path, LockKind kind);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // How long a lock waits for its holder: 10 s unless a test sets it.
 void SetLockWait(std::chrono::milliseconds wait);
 
-// One race at a time per player.  "race.lock" in the per-user folder is
-// locked from the moment the launcher starts a race until the race ends,
-// and the lock travels down the program chain: a program started while this
-// process holds it (StartProgram) gets it as its descriptor 3 and keeps it
-// with JoinRace, so the lock stays held while one program of the race hands
-// over to the next.
+// The handed-down lock: one lock file's lock per process that goes on to
+// every program it starts (StartProgram passes it as the started program's
+// descriptor 3, and the started program keeps it with KeepHandedLock), so
+// the lock is never free while one program of a chain hands over to the
+// next.  The lock file follows FileLock's rules.
 
-// Takes the race lock for this process, unless it holds it already.  False
-// when another process holds it: a race runs.  Raises RunError when the lock
-// file cannot be opened.
-bool TakeRaceLock();
-// A race program at its start: keeps the lock it was given, or takes it
-// when nobody holds it.  Never raises: a race runs with or without it.
-void JoinRace();
-// Gives the lock back (the race is over or given up), before the launcher
-// is started again; a lock handed to this process and never joined is
-// dropped too.  Never raises.
-void LeaveRace();
-// Platform code only (StartProgram): the descriptor of the race lock this
-// process holds, or -1.
-int HeldRaceLock();
-
-// Gives the race lock back (LeaveRace) when it goes, however the scope ends,
-// unless Keep() was called: the lock has gone on to the race's program.
-class RaceLockRelease {
- public:
-  RaceLockRelease() = default;
-  ~RaceLockRelease() {
-    if (!kept_) LeaveRace();
-  }
-  RaceLockRelease(const RaceLockRelease&) = delete;
-  RaceLockRelease& operator=(const RaceLockRelease&) = delete;
-  void Keep() { kept_ = true; }
-
- private:
-  bool kept_ = false;
-};
+// Takes the lock on the lock file at `path` for this process without
+// waiting, unless this process holds it already.  False when another
+// process holds it.  Raises RunError when the lock file cannot be opened.
+bool TakeHandedLock(const std::string& path);
+// At a program's start, before anything else opens a descriptor: keeps the
+// lock on `path` that the starting program handed on, or takes it as
+// TakeHandedLock does when none was handed on.  True when this process
+// holds it afterwards.  Raises as TakeHandedLock does.
+bool KeepHandedLock(const std::string& path);
+// Gives the lock back; a lock on `path` handed to this process and never
+// kept is dropped too.  Never raises.
+void DropHandedLock(const std::string& path);
+// Platform code only (StartProgram): the descriptor of the handed-down lock
+// this process holds, or -1.
+int HandedLockDescriptor();
 
 }  // namespace trassa::sys

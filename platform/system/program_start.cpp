@@ -19,6 +19,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 
 extern char** environ;
 
@@ -129,8 +130,8 @@ bool StartableSafely(const std::string& path) {
 }
 
 // Starts `file` with `args` (args[0] included); the result is not reported.
-// A race program passes the race lock on as descriptor 3.
-void Spawn(const std::string& file, std::vector<std::string> args, bool passRaceLock) {
+// A started program of a chain gets the handed-down lock as descriptor 3.
+void Spawn(const std::string& file, std::vector<std::string> args, bool passLock) {
   InstallReaper();
   ReapChildren();
   std::vector<char*> argv;
@@ -161,9 +162,9 @@ void Spawn(const std::string& file, std::vector<std::string> args, bool passRace
   posix_spawn_file_actions_t* fileActions = nullptr;
   if (posix_spawn_file_actions_init(&actions) == 0) {
     fileActions = &actions;
-    const int raceLock = passRaceLock ? HeldRaceLock() : -1;
-    if (raceLock >= 0) {
-      posix_spawn_file_actions_adddup2(&actions, raceLock, 3);
+    const int handed = passLock ? HandedLockDescriptor() : -1;
+    if (handed >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, handed, 3);
       posix_spawn_file_actions_addclosefrom_np(&actions, 4);
     } else {
       posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -206,6 +207,8 @@ void StartProgram(std::string_view path) {
   const std::string program = ProgramPath(path);
   struct stat entry {};
   if (::lstat(program.c_str(), &entry) == 0 && !StartableSafely(program)) RaiseIoError(EACCES);
+  // The started program reads the settings this one changed.
+  WaitForSettings();
   if (ProgramHook()) {
     StartHook hook = ProgramHook();
     hook(program);

@@ -11,7 +11,10 @@ namespace trassa::sys {
 // Starts the program file at `path` (ResolvePath applied; when a name
 // ending in ".exe" matches nothing, the same name without ".exe" is used
 // when that exists). No shell, no arguments; current folder and environment
-// are inherited, and the race lock when this process holds it (locks.h).
+// are inherited, and the handed-down lock when this process holds one
+// (locks.h).
+// The settings changes handed over so far are made first (WaitForSettings),
+// so the program finds them.
 // The result is ignored (a missing program starts nothing); finished
 // children are reaped. A program that another account could have changed
 // is never started: a link, a file not owned by this account or root or

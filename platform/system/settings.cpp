@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/system/settings.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/system/folders.h"
+#include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
 
@@ -14,6 +24,8 @@ namespace {
 constexpr std::size_t kMaxLines = 64;
 constexpr std::size_t kMaxLineLength = 200;
 
+constexpr std::string_view kHeader = "# Settings of the game; a broken file means the defaults.\n";
+
 std::string_view Trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -21,35 +33,91 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::optional<int> SmallNumber(std::string_view text, int max) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
+// Plain decimal digits (leading zeros allowed) spelling a number from `min`
+// to `max`.
+std::optional<int> WholeNumber(std::string_view text, int min, int max) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
   int value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  if (value > max) return std::nullopt;
+  if (value < min || value > max) return std::nullopt;
   return value;
 }
 
+// One key of the file: how its value is read into the settings (false for
+// a value that is not one of the key's) and how it is written.
+struct Key {
+  std::string_view name;
+  bool (*read)(std::string_view value, Settings& settings);
+  std::string (*write)(const Settings& settings);
+};
+
+// A whole number from kMin to kMax.
+template <auto kField, int kMin, int kMax>
+constexpr Key Number(std::string_view name) {
+  return {name,
+          [](std::string_view value, Settings& settings) {
+            const auto number = WholeNumber(value, kMin, kMax);
+            if (number) settings.*kField = *number;
+            return number.has_value();
+          },
+          [](const Settings& settings) { return std::to_string(settings.*kField); }};
+}
+
+// A yes or no, written 1 or 0.
+template <auto kField>
+constexpr Key Flag(std::string_view name) {
+  return {name,
+          [](std::string_view value, Settings& settings) {
+            const auto number = WholeNumber(value, 0, 1);
+            if (number) settings.*kField = *number == 1;
+            return number.has_value();
+          },
+          [](const Settings& settings) { return std::string(settings.*kField ? "1" : "0"); }};
+}
+
+// One of a few words, each standing for a value.
+template <typename Value>
+struct Word {
+  std::string_view text;
+  Value value;
+};
+
+template <auto kField, const auto& kWords>
+constexpr Key Choice(std::string_view name) {
+  return {name,
+          [](std::string_view value, Settings& settings) {
+            for (const auto& word : kWords) {
+              if (value == word.text) {
+                settings.*kField = word.value;
+                return true;
+              }
+            }
+            return false;
+          },
+          [](const Settings& settings) {
+            for (const auto& word : kWords) {
+              if (settings.*kField == word.value) return std::string(word.text);
+            }
+            return std::string(kWords[0].text);
+          }};
+}
+
+constexpr Word<WindowMode> kWindowModes[] = {{"fullscreen", WindowMode::kFullScreen}, {"window", WindowMode::kWindow}};
+
+// Every key of the file, in the order the file lists them.
+constexpr Key kKeys[] = {
+    Flag<&Settings::muted>("mute"),
+    Number<&Settings::volume, 0, kMaxVolume>("volume"),
+    Choice<&Settings::windowMode, kWindowModes>("window"),
+};
+
 // Applies one "key=value" pair; false when a known key has a bad value.
 bool Apply(std::string_view key, std::string_view value, Settings& settings) {
-  if (key == "mute") {
-    const auto flag = SmallNumber(value, 1);
-    if (!flag) return false;
-    settings.muted = *flag == 1;
-  } else if (key == "volume") {
-    const auto volume = SmallNumber(value, kMaxVolume);
-    if (!volume) return false;
-    settings.volume = *volume;
-  } else if (key == "window") {
-    if (value == "fullscreen") {
-      settings.windowMode = WindowMode::kFullScreen;
-    } else if (value == "window") {
-      settings.windowMode = WindowMode::kWindow;
-    } else {
-      return false;
-    }
+  for (const Key& known : kKeys) {
+    if (key == known.name) return known.read(value, settings);
   }
   return true;
 }
@@ -58,16 +126,203 @@ void Warn(const char* what, const std::string& detail) {
   std::fprintf(stderr, "trassa: settings %s: %s\n", what, detail.c_str());
 }
 
+std::string LockPath() { return WindowsDir() + "/settings.lock"; }
+
+enum class FileState { kMissing, kUnreadable, kBroken, kGood };
+
+// The settings the file holds, the defaults when it does not hold any.
+// Reads at most kMaxLines + 1 lines of at most kMaxLineLength bytes kept,
+// each a bounded read: a fixed number of bytes, whatever the file's size.
+Settings ReadFile(FileState& state) {
+  std::string text;
+  try {
+    TextFile file(SettingsPath());
+    if (!file.TryReset()) {
+      state = FileState::kMissing;
+      return {};
+    }
+    // Lines come back without their ends; a too long file is cut short
+    // here and then refused by the parser's line count.
+    for (std::size_t n = 0; !file.Eof() && n <= kMaxLines; ++n) {
+      const std::string line = file.ReadLn(kMaxLineLength);
+      if (file.LineCut() || file.ReadingStopped()) {
+        state = FileState::kBroken;
+        return {};
+      }
+      text += line;
+      text += '\n';
+    }
+    file.Close();
+  } catch (const RunError& error) {
+    Warn("not read", error.what());
+    state = FileState::kUnreadable;
+    return {};
+  }
+  if (const auto settings = ParseSettings(text)) {
+    state = FileState::kGood;
+    return *settings;
+  }
+  state = FileState::kBroken;
+  return {};
+}
+
+bool WriteFile(const Settings& settings) {
+  try {
+    TextFile file(SettingsPath());
+    file.Rewrite();
+    file.Write(FormatSettings(settings));
+    file.Close();
+    return true;
+  } catch (const RunError& error) {
+    Warn("not saved", error.what());
+    return false;
+  }
+}
+
+struct Outcome {
+  Settings settings;
+  bool saved = true;
+};
+
+// One read-change-write under the settings lock: the changes in order,
+// then one rewrite when the settings changed, when `rewrite` asks for one,
+// or when the file was broken.
+Outcome ReadChangeWrite(const std::vector<SettingsChange>& changes, bool rewrite) {
+  Outcome outcome;
+  try {
+    const FileLock lock(LockPath(), LockKind::Exclusive);
+    FileState state = FileState::kMissing;
+    const Settings before = ReadFile(state);
+    outcome.settings = before;
+    for (const SettingsChange& change : changes) change(outcome.settings);
+    if (rewrite || state == FileState::kBroken || outcome.settings != before) {
+      outcome.saved = WriteFile(outcome.settings);
+    }
+  } catch (const RunError& error) {
+    Warn("not saved", error.what());
+    outcome.saved = false;
+  }
+  return outcome;
+}
+
+struct Job {
+  SettingsChange change;
+  bool rewrite = false;
+  std::shared_ptr<std::promise<Outcome>> reply;  // null: nobody waits
+};
+
+// The running writer, if any; guarded by writerMutex.
+constinit std::mutex writerMutex;
+SettingsWriter::Queue* runningWriter = nullptr;
+
 }  // namespace
 
+struct SettingsWriter::Queue {
+  std::mutex mutex;
+  std::condition_variable wake;  // a job came, or the writer is to end
+  std::condition_variable done;  // a batch is made
+  std::deque<Job> jobs;
+  std::uint64_t handed = 0;
+  std::uint64_t made = 0;
+  bool ending = false;
+  std::thread thread;
+
+  void Add(Job job) {
+    {
+      const std::lock_guard lock(mutex);
+      jobs.push_back(std::move(job));
+      ++handed;
+    }
+    wake.notify_one();
+  }
+
+  void WaitForAll() {
+    std::unique_lock lock(mutex);
+    const std::uint64_t target = handed;
+    done.wait(lock, [&] { return made >= target; });
+  }
+
+  // Ends once it is to end and nothing waits any more.
+  void Run() {
+    for (;;) {
+      std::deque<Job> batch;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return ending || !jobs.empty(); });
+        if (jobs.empty()) return;
+        batch.swap(jobs);
+      }
+      std::vector<SettingsChange> changes;
+      bool rewrite = false;
+      for (Job& job : batch) {
+        if (job.change) changes.push_back(std::move(job.change));
+        rewrite = rewrite || job.rewrite;
+      }
+      const Outcome outcome = ReadChangeWrite(changes, rewrite);
+      for (Job& job : batch) {
+        if (job.reply) job.reply->set_value(outcome);
+      }
+      {
+        const std::lock_guard lock(mutex);
+        made += batch.size();
+      }
+      done.notify_all();
+    }
+  }
+};
+
+namespace {
+
+// Hands the job to the running writer, or makes it on this thread.
+Outcome Make(Job job, bool wait) {
+  std::future<Outcome> answer;
+  {
+    const std::lock_guard lock(writerMutex);
+    if (runningWriter != nullptr) {
+      if (wait) {
+        job.reply = std::make_shared<std::promise<Outcome>>();
+        answer = job.reply->get_future();
+      }
+      runningWriter->Add(std::move(job));
+      if (!wait) return {};
+    }
+  }
+  if (answer.valid()) return answer.get();
+  std::vector<SettingsChange> changes;
+  if (job.change) changes.push_back(std::move(job.change));
+  return ReadChangeWrite(changes, job.rewrite);
+}
+
+}  // namespace
+
+SettingsWriter::SettingsWriter() : queue_(std::make_unique<Queue>()) {
+  const std::lock_guard lock(writerMutex);
+  if (runningWriter != nullptr) throw std::logic_error("a program has one settings writer");
+  queue_->thread = std::thread([queue = queue_.get()] { queue->Run(); });
+  runningWriter = queue_.get();
+}
+
+SettingsWriter::~SettingsWriter() {
+  {
+    const std::lock_guard lock(writerMutex);
+    runningWriter = nullptr;
+  }
+  {
+    const std::lock_guard lock(queue_->mutex);
+    queue_->ending = true;
+  }
+  queue_->wake.notify_one();
+  queue_->thread.join();
+}
+
 std::string FormatSettings(const Settings& settings) {
-  std::string text = "# Settings of the game; a broken file means the defaults.\n";
-  text += "mute=";
-  text += settings.muted ? "1" : "0";
-  text += "\nvolume=" + std::to_string(settings.volume);
-  text += "\nwindow=";
-  text += settings.windowMode == WindowMode::kWindow ? "window" : "fullscreen";
-  text += '\n';
+  std::string text(kHeader);
+  for (const Key& key : kKeys) {
+    text += key.name;
+    text += '=';
+    text += key.write(settings);
+    text += '\n';
+  }
   return text;
 }
 
@@ -92,53 +347,27 @@ std::optional<Settings> ParseSettings(std::string_view text) {
 std::string SettingsPath() { return WindowsDir() + "/settings.ini"; }
 
 Settings LoadSettings() {
-  std::string path;
-  std::string text;
-  try {
-    path = SettingsPath();
-    TextFile file(path);
-    if (!file.TryReset()) return {};
-    // Lines come back without their ends; a too long file is cut short
-    // here and then refused by the parser's line count.
-    for (std::size_t n = 0; !file.Eof() && n <= kMaxLines; ++n) {
-      const std::string line = file.ReadLn(kMaxLineLength + 1);
-      if (line.size() > kMaxLineLength) {
-        text.clear();
-        text.append(kMaxLineLength + 1, 'x');
-        break;
-      }
-      text += line;
-      text += '\n';
-    }
-    file.Close();
-  } catch (const RunError& error) {
-    Warn("not read", error.what());
-    return {};
-  }
-  if (const auto settings = ParseSettings(text)) return *settings;
-  SaveSettings(Settings{});
-  return {};
+  FileState state = FileState::kMissing;
+  const Settings settings = ReadFile(state);
+  if (state != FileState::kBroken) return settings;
+  // Under the lock the file is read once more: another program may have
+  // mended it meanwhile, and then its settings are the answer.
+  return Make(Job{}, true).settings;
 }
+
+void ChangeSettings(SettingsChange change) { Make(Job{std::move(change), false, nullptr}, false); }
+
+Settings UpdateSettings(SettingsChange change) { return Make(Job{std::move(change), false, nullptr}, true).settings; }
 
 bool SaveSettings(const Settings& settings) {
-  try {
-    TextFile file(SettingsPath());
-    file.Rewrite();
-    file.Write(FormatSettings(settings));
-    file.Close();
-    return true;
-  } catch (const RunError& error) {
-    Warn("not saved", error.what());
-    return false;
-  }
+  return Make(Job{[settings](Settings& s) { s = settings; }, true, nullptr}, true).saved;
 }
 
-Settings UpdateSettings(const std::function<void(Settings&)>& change) {
-  const Settings before = LoadSettings();
-  Settings after = before;
-  change(after);
-  if (after != before) SaveSettings(after);
-  return after;
+void WaitForSettings() {
+  // The writer ends only after it made every job, so holding the lock
+  // while waiting keeps it from going away under the wait.
+  const std::lock_guard lock(writerMutex);
+  if (runningWriter != nullptr) runningWriter->WaitForAll();
 }
 
 }  // namespace trassa::sys

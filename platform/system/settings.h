@@ -7,9 +7,17 @@
 // default; an unknown key is ignored.  A file that is not ours (a line
 // without '=', a value out of range, too long) is broken: it means the
 // defaults, and it is rewritten with them.  Every write is atomic.
+//
+// Every change is one read-change-write under the settings lock (the lock
+// file "settings.lock" beside the file), which holds between the threads of
+// a program and between programs: a change never undoes one that another
+// thread or program made meanwhile.  In a running program the changes are
+// made by its one settings writer (SettingsWriter), so the thread that asks
+// for a change never waits for the disk.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +26,8 @@ namespace trassa::sys {
 
 enum class WindowMode { kFullScreen, kWindow };
 
+// A new setting is a field here, with its default, and one line of the
+// table of keys in settings.cpp, which reads and writes it.
 struct Settings {
   bool muted = false;
   int volume = 80;  // per cent of full scale, 0..100
@@ -37,15 +47,45 @@ std::optional<Settings> ParseSettings(std::string_view text);
 std::string SettingsPath();
 
 // The player's settings; the defaults when the file is missing, broken or
-// cannot be read (a broken file is then rewritten with the defaults).  Never
-// raises: a setting is never worth an error box.
+// cannot be read.  A broken file has been rewritten with the defaults when
+// this returns.  Reads at most a fixed number of bytes, however large the
+// file.  Never raises: a setting is never worth an error box.
 Settings LoadSettings();
-// Rewrites the file atomically.  On failure the old file stays, one line
-// goes to standard error and the result is false.  Never raises.
+
+using SettingsChange = std::function<void(Settings&)>;
+
+// Hands the change to the program's settings writer and returns at once:
+// the writer reads the file anew, lets `change` edit the settings and saves
+// them when they changed.  With no writer running the change is made here
+// and now.  A failure is one line on standard error.  Never raises.
+void ChangeSettings(SettingsChange change);
+// The same, returning once the change is made: the settings as they now
+// are (or, when the file could not be changed, as they would have been).
+Settings UpdateSettings(SettingsChange change);
+// Rewrites the file with these settings, whatever it holds, and returns
+// once that is done.  On failure the old file stays, one line goes to
+// standard error and the result is false.  Never raises.
 bool SaveSettings(const Settings& settings);
-// Reads the file anew, lets `change` edit the settings and saves them when
-// they changed; returns the settings as they now are.  Reading anew keeps
-// what another program of the game saved meanwhile.
-Settings UpdateSettings(const std::function<void(Settings&)>& change);
+// Returns once every change handed over so far is made (or has failed).
+// StartProgram waits so, and the program it starts reads the changes.
+void WaitForSettings();
+
+// The program's one settings writer: a thread that makes the changes handed
+// to ChangeSettings in the order they came, those waiting together in one
+// read-change-write.  A program makes it before anything can change a
+// setting and keeps it to its end; its end makes what is still waiting.
+// Only one exists at a time (std::logic_error otherwise).
+class SettingsWriter {
+ public:
+  SettingsWriter();
+  ~SettingsWriter();
+  SettingsWriter(const SettingsWriter&) = delete;
+  SettingsWriter& operator=(const SettingsWriter&) = delete;
+
+  struct Queue;
+
+ private:
+  std::unique_ptr<Queue> queue_;
+};
 
 }  // namespace trassa::sys

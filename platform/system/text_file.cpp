@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "platform/system/internal/file_io.h"
 #include "platform/system/paths.h"
@@ -54,11 +55,8 @@ void TextFile::Discard() noexcept {
   pos_ = 0;
   atEnd_ = false;
   lineCut_ = false;
-}
-
-void TextFile::Assign(std::string_view path) {
-  if (IsOpen()) RaiseIoError(EBUSY);
-  path_ = std::string(path);
+  stopped_ = false;
+  readable_ = std::numeric_limits<std::uint64_t>::max();
 }
 
 void TextFile::Reset() {
@@ -129,17 +127,35 @@ bool TextFile::Fill() {
     buffer_.erase(0, pos_);
     pos_ = 0;
   }
+  const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, readable_));
+  if (want == 0) {
+    atEnd_ = true;
+    return false;
+  }
   const std::size_t old = buffer_.size();
-  buffer_.resize(old + kChunk);
+  buffer_.resize(old + want);
   std::size_t got = 0;
-  if (!detail::ReadSome(fd_, openPath_, buffer_.data() + old, kChunk, got)) {
+  if (!detail::ReadSome(fd_, openPath_, buffer_.data() + old, want, got)) {
     const int error = errno;
     buffer_.resize(old);
     RaiseIoError(error);
   }
   buffer_.resize(old + got);
+  readable_ -= got;
   if (got == 0) atEnd_ = true;
   return got > 0;
+}
+
+void TextFile::StopReading() {
+  buffer_.clear();
+  pos_ = 0;
+  atEnd_ = true;
+  stopped_ = true;
+}
+
+void TextFile::StopReadingAfter(std::uint64_t bytes) {
+  RequireInput();
+  readable_ = bytes;
 }
 
 void TextFile::RequireInput() const {
@@ -153,51 +169,93 @@ bool TextFile::Eof() {
   return buffer_[pos_] == kEndOfFile;
 }
 
-bool TextFile::ReadLnPart(std::string& text, std::size_t limit) {
-  RequireInput();
+namespace {
+
+bool EndsText(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+
+}  // namespace
+
+// Appends the line's text, up to `limit` bytes in all; true when the text
+// ended (the reader stands at its CR, LF or mark, or at the end of the
+// data), false when the limit came first.
+bool TextFile::TakeText(std::string& text, std::size_t limit) {
   std::size_t taken = 0;
-  bool skipping = false;
-  // The text: up to the first CR, LF or end-of-file mark.
-  while (!skipping) {
+  for (;;) {
     if (pos_ >= buffer_.size() && !Fill()) return true;
     const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
-    const auto stop = std::find_if(begin, buffer_.end(),
-                                   [](char c) { return c == '\r' || c == '\n' || c == kEndOfFile; });
-    const std::size_t available = static_cast<std::size_t>(stop - begin);
+    const auto stop = std::find_if(begin, buffer_.end(), EndsText);
+    const auto available = static_cast<std::size_t>(stop - begin);
     const std::size_t take = std::min(available, limit - taken);
     text.append(begin, begin + static_cast<std::ptrdiff_t>(take));
     taken += take;
     pos_ += take;
     if (take < available) return false;  // more of this line follows
-    if (stop == buffer_.end()) continue;
-    if (*stop == kEndOfFile) return true;  // the mark stays: Eof is true from now on
-    skipping = true;
+    if (stop != buffer_.end()) return true;
   }
-  // The next line begins after the following LF; whatever lies between a
-  // CR and that LF belongs to no line. The end-of-file mark stops the skip.
+}
+
+// Reads past the rest of the line's text, at most `budget` bytes (counted
+// down); false when the budget ran out before the text ended.
+bool TextFile::SkipText(std::size_t& budget) {
   for (;;) {
-    if (pos_ >= buffer_.size() && !Fill()) break;
+    if (pos_ >= buffer_.size() && !Fill()) return true;
+    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
+    const auto stop = std::find_if(begin, buffer_.end(), EndsText);
+    const auto available = static_cast<std::size_t>(stop - begin);
+    if (available > budget) return false;
+    budget -= available;
+    pos_ += available;
+    if (stop != buffer_.end()) return true;
+  }
+}
+
+// At the end of a line's text: moves to where the next line begins, after
+// the following LF; whatever lies between a CR and that LF belongs to no
+// line, and at most `budget` bytes of it are passed (counted down): false
+// when the budget ran out first.  The end-of-file mark stays where it is.
+bool TextFile::SkipLineEnd(std::size_t& budget) {
+  if (pos_ >= buffer_.size() && !Fill()) return true;
+  const char end = buffer_[pos_];
+  if (end == kEndOfFile) return true;  // Eof is true from now on
+  ++pos_;
+  if (end == '\n') return true;
+  for (;;) {
+    if (pos_ >= buffer_.size() && !Fill()) return true;
     const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(pos_);
     const auto it = std::find_if(begin, buffer_.end(), [](char c) { return c == '\n' || c == kEndOfFile; });
-    pos_ = static_cast<std::size_t>(it - buffer_.begin());
+    const auto passed = static_cast<std::size_t>(it - begin);
+    if (passed > budget) return false;
+    budget -= passed;
+    pos_ += passed;
     if (it == buffer_.end()) continue;
     if (*it == '\n') ++pos_;
-    break;
+    return true;
   }
+}
+
+bool TextFile::ReadLnPart(std::string& text, std::size_t limit) {
+  RequireInput();
+  if (!TakeText(text, limit)) return false;
+  std::size_t unbounded = std::numeric_limits<std::size_t>::max();
+  SkipLineEnd(unbounded);
   return true;
 }
 
 std::string TextFile::ReadLn(std::size_t limit) {
+  RequireInput();
   std::string line;
-  lineCut_ = false;
-  if (ReadLnPart(line, limit)) return line;
-  lineCut_ = true;
-  std::string dropped;
-  while (!ReadLnPart(dropped, kChunk)) dropped.clear();
+  std::size_t budget = kLineRunOn;
+  lineCut_ = !TakeText(line, limit);
+  if ((lineCut_ && !SkipText(budget)) || !SkipLineEnd(budget)) StopReading();
   return line;
 }
 
-std::string TextFile::ReadLn() { return ReadLn(std::string::npos); }
+std::string TextFile::ReadLn() {
+  std::string line;
+  ReadLnPart(line, std::string::npos);
+  lineCut_ = false;
+  return line;
+}
 
 void TextFile::Write(std::string_view text) {
   if (mode_ == Mode::Closed) throw RunError("File not open");

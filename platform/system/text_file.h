@@ -17,22 +17,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace trassa::sys {
 
+// How far past a bounded read's limit a line's end is looked for.
+inline constexpr std::size_t kLineRunOn = 64 * 1024;
+
 class TextFile {
  public:
-  TextFile() = default;
   explicit TextFile(std::string_view path);
   ~TextFile();  // closes quietly; an uncommitted rewrite is dropped
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  // Names the file (paths go through ResolvePath when opened). Raises when
-  // the file is open.
-  void Assign(std::string_view path);
+  // The file's name as given (ResolvePath applies when it is opened).
   const std::string& Path() const { return path_; }
 
   void Reset();     // open for reading
@@ -44,16 +45,30 @@ class TextFile {
   // cut there first. The old content is copied into the scratch file.
   void Append();
 
+  // The whole line, however long (for readers that take every byte).
   std::string ReadLn();  // "" at the end of the file
-  // The same, keeping at most `limit` bytes of the line's text; the rest of
-  // the line is read past without being kept, so a line of any length costs
-  // no more memory than `limit`. LineCut() tells whether bytes were dropped.
+  // A bounded read of the next line: keeps at most `limit` bytes of its
+  // text, and looks for the line's end at most kLineRunOn bytes further
+  // (the text beyond the limit and whatever lies between a CR and the next
+  // LF both count).  A line whose end lies further stops the reading there:
+  // the file then reads as ended (Eof() is true, later lines are ""),
+  // however much it still holds.  So a line costs at most `limit` bytes of
+  // memory and at most limit + kLineRunOn bytes (and one buffer) of reading,
+  // whatever the file's size.  LineCut() tells whether text was dropped.
   std::string ReadLn(std::size_t limit);
   bool LineCut() const { return lineCut_; }
+  // Whether a bounded read stopped the reading: the file holds more than
+  // was read.
+  bool ReadingStopped() const { return stopped_; }
   // Streams one line in pieces: appends at most `limit` bytes of the line's
   // text to `text` and returns true when the line is complete (the next call
-  // reads the next line), false when more of this line follows.
+  // reads the next line), false when more of this line follows.  A line is
+  // read to its end however long; a reader that must stop at a cap sets one
+  // with StopReadingAfter.
   bool ReadLnPart(std::string& text, std::size_t limit);
+  // From now on at most `bytes` more bytes are read from the file; there it
+  // reads as ended.  Raises "File not open for input" as reading does.
+  void StopReadingAfter(std::uint64_t bytes);
   bool Eof();  // at the end of the data or at a byte 26
 
   void Write(std::string_view text);
@@ -70,6 +85,10 @@ class TextFile {
   void RequireInput() const;
   void OpenForWrite(bool append);
   bool Fill();
+  bool TakeText(std::string& text, std::size_t limit);
+  bool SkipText(std::size_t& budget);
+  bool SkipLineEnd(std::size_t& budget);
+  void StopReading();
   void FlushBuffer();
   void Discard() noexcept;
 
@@ -82,6 +101,8 @@ class TextFile {
   std::size_t pos_ = 0;
   bool atEnd_ = false;
   bool lineCut_ = false;
+  bool stopped_ = false;
+  std::uint64_t readable_ = UINT64_MAX;  // bytes that may still be read
 };
 
 }  // namespace trassa::sys

@@ -90,18 +90,18 @@ void Canvas::DrawPicture(const Picture& picture, const Rect& dst) {
   }
 }
 
-int Canvas::TextWidth(const Font& font, std::string_view text1251) {
-  if (text1251.empty()) return 0;
+int Canvas::TextWidth(const Font& font, Text1251View text) {
+  if (text.empty()) return 0;
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(OpenFor(font), ToScreenText(text1251).c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(OpenFor(font), ToScreenText(text).c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
 int Canvas::TextHeight(const Font& font) { return TTF_FontHeight(OpenFor(font)); }
 
-void Canvas::TextOut(int x, int y, const Font& font, std::string_view text1251) {
-  if (text1251.empty()) return;
-  const std::string utf8 = ToScreenText(text1251);
+void Canvas::TextOut(int x, int y, const Font& font, Text1251View text) {
+  if (text.empty()) return;
+  const std::string utf8 = ToScreenText(text);
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(OpenFor(font), utf8.c_str(),
                                                  SDL_Color{font.color.r, font.color.g, font.color.b, 255});
   if (!rendered) return;

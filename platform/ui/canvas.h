@@ -30,10 +30,10 @@ class Canvas {
   // Stretches the picture into `dst` (nearest pixel), blending by its alpha.
   void DrawPicture(const Picture& picture, const Rect& dst);
 
-  static int TextWidth(const Font& font, std::string_view text1251);
+  static int TextWidth(const Font& font, Text1251View text);
   static int TextHeight(const Font& font);
   // Draws the text with a transparent background, top-left at x, y.
-  void TextOut(int x, int y, const Font& font, std::string_view text1251);
+  void TextOut(int x, int y, const Font& font, Text1251View text);
 
   Color PixelAt(int x, int y) const;  // in this canvas's coordinates
 

@@ -28,8 +28,8 @@ void Edit::ShowCaret() {
   }
 }
 
-void Edit::SetText(std::string text1251) {
-  text_ = std::move(text1251);
+void Edit::SetText(Text1251 text) {
+  text_ = std::move(text);
   caret_ = anchor_ = static_cast<int>(text_.size());
   scroll_ = 0;
   Changed();

@@ -20,8 +20,8 @@ class Edit : public Control {
  public:
   explicit Edit(Control* parent = nullptr);
 
-  const std::string& Text() const { return text_; }
-  void SetText(std::string text1251);
+  const Text1251& Text() const { return text_; }
+  void SetText(Text1251 text);
   const Font& GetFont() const { return font_; }
   void SetFont(const Font& f);
   // 0: no limit.
@@ -31,7 +31,7 @@ class Edit : public Control {
   int CaretPos() const { return caret_; }
   int SelStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
   int SelLength() const { return caret_ < anchor_ ? anchor_ - caret_ : caret_ - anchor_; }
-  std::string SelText() const { return text_.substr(SelStart(), SelLength()); }
+  Text1251 SelText() const { return text_.substr(SelStart(), SelLength()); }
   void Select(int start, int length);
   void SelectAll() { Select(0, static_cast<int>(text_.size())); }
 
@@ -70,7 +70,7 @@ class Edit : public Control {
   void CopyToClipboard() const;
   void Paste();
 
-  std::string text_;
+  Text1251 text_;
   Font font_;
   int maxLength_ = 0;
   int caret_ = 0;

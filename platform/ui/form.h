@@ -30,8 +30,8 @@ class Form : public Control {
   void SetColor(Color c);
   const Font& GetFont() const { return font_; }
   void SetFont(const Font& f);
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string text1251) { caption_ = std::move(text1251); }
+  const Text1251& Caption() const { return caption_; }
+  void SetCaption(Text1251 text) { caption_ = std::move(text); }
   // The picture the desktop shows for the window (task bar, window list);
   // taken when the window is created.  None by default.
   const Picture& Icon() const { return icon_; }
@@ -113,7 +113,7 @@ class Form : public Control {
 
   Color color_ = kClActiveBorder;
   Font font_;
-  std::string caption_;
+  Text1251 caption_;
   Picture icon_;
   bool doubleBuffered_ = false;
   bool closed_ = false;

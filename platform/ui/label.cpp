@@ -5,7 +5,7 @@
 
 namespace trassa::ui {
 
-std::vector<std::string> WrapText(const Font& font, std::string_view text, int width) {
+std::vector<Text1251> WrapText(const Font& font, Text1251View text, int width) {
   std::vector<std::string> lines;
   // Explicit line breaks first: CR LF, LF or CR.
   std::vector<std::string_view> paragraphs;
@@ -47,7 +47,7 @@ std::vector<std::string> WrapText(const Font& font, std::string_view text, int w
 
 Label::Label(Control* parent) : Control(parent) { SetBounds(0, 0, 65, 13); }
 
-std::vector<std::string> Label::Lines() const {
+std::vector<Text1251> Label::Lines() const {
   if (wordWrap_) return WrapText(font_, caption_, Width());
   return WrapText(font_, caption_, 1 << 30);
 }
@@ -71,8 +71,8 @@ void Label::SetBounds(int left, int top, int width, int height) {
   if (autoSize_ && wordWrap_ && Width() != oldWidth) Fit();
 }
 
-void Label::SetCaption(std::string text1251) {
-  caption_ = std::move(text1251);
+void Label::SetCaption(Text1251 text) {
+  caption_ = std::move(text);
   Fit();
   Invalidate();
 }

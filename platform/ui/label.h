@@ -18,8 +18,8 @@ class Label : public Control {
  public:
   explicit Label(Control* parent = nullptr);
 
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string text1251);
+  const Text1251& Caption() const { return caption_; }
+  void SetCaption(Text1251 text);
   const Font& GetFont() const { return font_; }
   void SetFont(const Font& f);
   bool AutoSize() const { return autoSize_; }
@@ -32,7 +32,7 @@ class Label : public Control {
   void SetColor(Color c);
 
   // The lines as drawn (after word wrap and explicit line breaks).
-  std::vector<std::string> Lines() const;
+  std::vector<Text1251> Lines() const;
 
   // A wrapped label that follows its text takes a new height with a new width.
   void SetBounds(int left, int top, int width, int height) override;
@@ -42,7 +42,7 @@ class Label : public Control {
  private:
   void Fit();
 
-  std::string caption_;
+  Text1251 caption_;
   Font font_;
   bool autoSize_ = true;
   bool wordWrap_ = false;
@@ -51,6 +51,6 @@ class Label : public Control {
 };
 
 // Breaks `text` into the lines that fit `width` pixels in `font`.
-std::vector<std::string> WrapText(const Font& font, std::string_view text1251, int width);
+std::vector<Text1251> WrapText(const Font& font, Text1251View text, int width);
 
 }  // namespace trassa::ui

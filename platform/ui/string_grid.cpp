@@ -15,7 +15,7 @@ StringGrid::StringGrid(Control* parent) : Control(parent) {
 
 void StringGrid::SetColCount(int n) {
   n = std::max(n, 0);
-  colWidths_.resize(static_cast<std::size_t>(n), defaultColWidth_);
+  colWidths_.resize(static_cast<std::size_t>(n), kDefaultColWidth);
   for (auto& r : cells_) r.resize(static_cast<std::size_t>(n));
   fixedCols_ = std::min(fixedCols_, std::max(n - 1, 0));
   Invalidate();
@@ -42,12 +42,6 @@ void StringGrid::SetFixedRows(int n) {
   Invalidate();
 }
 
-void StringGrid::SetDefaultColWidth(int w) {
-  defaultColWidth_ = w;
-  std::fill(colWidths_.begin(), colWidths_.end(), w);
-  Invalidate();
-}
-
 void StringGrid::SetDefaultRowHeight(int h) {
   defaultRowHeight_ = h;
   std::fill(rowHeights_.begin(), rowHeights_.end(), h);
@@ -56,16 +50,6 @@ void StringGrid::SetDefaultRowHeight(int h) {
 
 void StringGrid::SetColWidth(int col, int w) {
   colWidths_.at(col) = w;
-  Invalidate();
-}
-
-void StringGrid::SetRowHeight(int row, int h) {
-  rowHeights_.at(row) = h;
-  Invalidate();
-}
-
-void StringGrid::SetGridLineWidth(int w) {
-  lineWidth_ = std::max(w, 0);
   Invalidate();
 }
 
@@ -85,14 +69,14 @@ void StringGrid::SetFont(const Font& f) {
   Invalidate();
 }
 
-std::string StringGrid::Cell(int col, int row) const {
+Text1251 StringGrid::Cell(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
   return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
-void StringGrid::SetCell(int col, int row, std::string text1251) {
+void StringGrid::SetCell(int col, int row, Text1251 text) {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
-  cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text1251);
+  cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text);
   Invalidate();
 }
 
@@ -104,8 +88,8 @@ void StringGrid::SetRow(int row) {
 }
 
 Rect StringGrid::CellRect(int col, int row) const {
-  const int hLine = horzLines_ ? lineWidth_ : 0;
-  const int vLine = vertLines_ ? lineWidth_ : 0;
+  const int hLine = horzLines_ ? kGridLineWidth : 0;
+  const int vLine = vertLines_ ? kGridLineWidth : 0;
   int x = kBorder, y = kBorder;
   for (int c = 0; c < col; ++c) x += colWidths_[static_cast<std::size_t>(c)] + vLine;
   for (int r = 0; r < row; ++r) y += rowHeights_[static_cast<std::size_t>(r)] + hLine;
@@ -117,8 +101,8 @@ bool StringGrid::CellAt(int x, int y, int& col, int& row) const {
     for (int c = 0; c < ColCount(); ++c) {
       const Rect cell = CellRect(c, r);
       // A line belongs to the cell on its left or above it.
-      const Rect withLines{cell.left, cell.top, cell.right + (vertLines_ ? lineWidth_ : 0),
-                           cell.bottom + (horzLines_ ? lineWidth_ : 0)};
+      const Rect withLines{cell.left, cell.top, cell.right + (vertLines_ ? kGridLineWidth : 0),
+                           cell.bottom + (horzLines_ ? kGridLineWidth : 0)};
       if (withLines.Contains(x, y)) {
         col = c;
         row = r;
@@ -143,8 +127,11 @@ void StringGrid::Paint(Canvas& canvas) {
       inner.FillRect(cell, back);
       Canvas cellCanvas = inner.Sub(cell);
       cellCanvas.TextOut(kTextInset, kTextInset, font, cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-      if (vertLines_) inner.FillRect({cell.right, cell.top, cell.right + lineWidth_, cell.bottom + lineWidth_}, kClGridLine);
-      if (horzLines_) inner.FillRect({cell.left, cell.bottom, cell.right + lineWidth_, cell.bottom + lineWidth_}, kClGridLine);
+      if (vertLines_)
+        inner.FillRect({cell.right, cell.top, cell.right + kGridLineWidth, cell.bottom + kGridLineWidth}, kClGridLine);
+      if (horzLines_)
+        inner.FillRect({cell.left, cell.bottom, cell.right + kGridLineWidth, cell.bottom + kGridLineWidth},
+                       kClGridLine);
     }
   }
   PaintSunkenEdge(canvas, w, h);

@@ -2,7 +2,7 @@
 #pragma once
 // A grid of text cells.  Columns and rows have their own sizes; cells hold
 // Windows-1251 texts, drawn 2 pixels right of and below the cell's top-left
-// corner and clipped to the cell.  Lines of `GridLineWidth` pixels separate
+// corner and clipped to the cell.  Lines of kGridLineWidth pixels separate
 // the cells.  With whole-row selection the current row is drawn in the
 // highlight colours whether or not the grid has the focus; a click selects
 // the row under the pointer.  No editing, no scroll bars.
@@ -26,16 +26,11 @@ class StringGrid : public Control {
   void SetFixedCols(int n);
   int FixedRows() const { return fixedRows_; }
   void SetFixedRows(int n);
-  int DefaultColWidth() const { return defaultColWidth_; }
-  void SetDefaultColWidth(int w);  // applies to every column
   int DefaultRowHeight() const { return defaultRowHeight_; }
   void SetDefaultRowHeight(int h);  // applies to every row
   int ColWidth(int col) const { return colWidths_.at(col); }
   void SetColWidth(int col, int w);
   int RowHeight(int row) const { return rowHeights_.at(row); }
-  void SetRowHeight(int row, int h);
-  int GridLineWidth() const { return lineWidth_; }
-  void SetGridLineWidth(int w);
   bool HorzLines() const { return horzLines_; }
   bool VertLines() const { return vertLines_; }
   void SetLines(bool horizontal, bool vertical);
@@ -46,8 +41,8 @@ class StringGrid : public Control {
 
   // Cells by column and row; any column and row of the grid.  Reading a
   // cell outside the grid gives "", writing one outside is ignored.
-  std::string Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text1251);
+  Text1251 Cell(int col, int row) const;
+  void SetCell(int col, int row, Text1251 text);
 
   // The current row (the first non-fixed one until changed).
   int Row() const { return row_; }
@@ -60,6 +55,8 @@ class StringGrid : public Control {
   bool CellAt(int x, int y, int& col, int& row) const;
 
   static constexpr int kBorder = 2;  // sunken frame around the cells
+  static constexpr int kGridLineWidth = 1;
+  static constexpr int kDefaultColWidth = 64;  // a new column's width
   static constexpr int kTextInset = 2;
 
   bool IsWindowed() const override { return true; }
@@ -70,12 +67,10 @@ class StringGrid : public Control {
  private:
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
-  std::vector<std::vector<std::string>> cells_;  // [row][col]
+  std::vector<std::vector<Text1251>> cells_;  // [row][col]
   int fixedCols_ = 1;
   int fixedRows_ = 1;
-  int defaultColWidth_ = 64;
   int defaultRowHeight_ = 24;
-  int lineWidth_ = 1;
   bool horzLines_ = true;
   bool vertLines_ = true;
   bool rowSelect_ = false;

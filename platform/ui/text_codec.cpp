@@ -5,7 +5,7 @@
 
 namespace trassa::ui {
 
-std::string ToScreenText(std::string_view text1251) { return sys::Cp1251ToUtf8(text1251); }
+std::string ToScreenText(Text1251View text) { return sys::Cp1251ToUtf8(text); }
 
 std::optional<char> TypedChar(char32_t codePoint) {
   if (codePoint < 32) return std::nullopt;

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/types.h"
+
 namespace trassa::ui {
 
-std::string ToScreenText(std::string_view text1251);
+std::string ToScreenText(Text1251View text);
 // One typed or pasted character as its Windows-1251 byte; nullopt for a
 // character outside the code page or below 32.
 std::optional<char> TypedChar(char32_t codePoint);

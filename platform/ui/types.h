@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Plain value types of the launcher's window toolkit: colours, rectangles,
-// mouse buttons, modifier keys, keys and cursors.  No SDL here: the launcher's
-// own code includes these headers.
+// Plain value types of the launcher's window toolkit: texts, colours,
+// rectangles, mouse buttons, modifier keys, keys and cursors.  No SDL here:
+// the launcher's own code includes these headers.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace trassa::ui {
+
+// Text in Windows-1251, the game's 8-bit code page: what every control
+// holds, draws and hands back.  UTF-8 meets it only at the toolkit's
+// boundary (text_codec.h): text is converted for the screen where it is
+// drawn, and typed text arrives as UTF-8 (TextInput) and is kept as its
+// Windows-1251 bytes.  A parameter named `utf8` is the other kind.
+using Text1251 = std::string;
+using Text1251View = std::string_view;
 
 struct Color {
   std::uint8_t r = 0;

@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "levels/all_levels.h"
 #include "platform/embed/embedded_file.h"
 #include "tools/art/colour_key.h"
 #include "tools/art/image.h"
 #include "tools/art/manifest.h"
 
 TRASSA_DECLARE_EMBEDDED(art_embed_game);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
 
 namespace trassa::art {
 namespace {
@@ -44,10 +42,10 @@ std::string RawPath(const ManifestRow& row) {
 
 // Rows this build renders: every level row (the level art is complete), and
 // the launcher's rows whose sources exist so far.
+// Every row: the build renders them all (it stops when a source is missing).
 std::vector<const ManifestRow*> Rendered() {
   std::vector<const ManifestRow*> out;
-  for (const ManifestRow& row : Rows())
-    if (row.IsLevel() || HasSource(row)) out.push_back(&row);
+  for (const ManifestRow& row : Rows()) out.push_back(&row);
   return out;
 }
 
@@ -115,7 +113,7 @@ Converted Convert(const ManifestRow& row) {
 TEST(Pictures, EachHasItsSizeStoredFormAndPatternGrid) {
   for (const ManifestRow* row : Rendered()) {
     SCOPED_TRACE(row->program + "/" + row->FileName());
-    ASSERT_TRUE(HasSource(*row)) << "the level pictures are all drawn";
+    ASSERT_TRUE(HasSource(*row)) << "every picture is drawn";
     const std::vector<std::uint8_t> bytes = ReadBytes(OutputPath(*row));
     ASSERT_GT(bytes.size(), 40u);
     if (row->format == "jpg") {
@@ -304,11 +302,9 @@ TEST(Pictures, CarLooksAreDistinctAndTheirWheelsTurn) {
 }
 
 TEST(Pictures, EmbeddedTablesHoldEveryRenderedPicture) {
-  const std::map<std::string, std::span<const EmbeddedFile>> tables = {
-      {"game", art_embed_game_Files()},
-      {"level_1", art_embed_level_1_Files()},
-      {"level_2", art_embed_level_2_Files()},
-      {"level_3", art_embed_level_3_Files()}};
+  std::map<std::string, std::span<const EmbeddedFile>> tables = {{"game", art_embed_game_Files()}};
+  for (const levels::LevelWithPictures& level : levels::AllLevelsWithPictures())
+    tables.emplace(level.program, level.pictures);
   std::map<std::string, std::set<std::string>> expected;
   for (const ManifestRow* row : Rendered()) {
     SCOPED_TRACE(row->program + "/" + row->FileName());

@@ -17,7 +17,7 @@ screenshot=${2:-}
 command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null || { echo "SKIPPED: no Xvfb"; exit 77; }
 work=$(mktemp -d -t trassa-pad-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb 421 470 "$work/xvfb.log" || { echo "SKIPPED: no Xvfb display could be started"; exit 77; }
+start_xvfb "$work/xvfb.log" || { echo "SKIPPED: no Xvfb display could be started"; exit 77; }
 export DISPLAY=$display
 unset SDL_VIDEODRIVER
 # Mesa and the X client libraries keep buffers to the end of the process.

@@ -23,7 +23,10 @@
 # TRASSA_E2E_SHOTS=1 the levels are also shot every few tenths of a second
 # (tools/screenshots.sh picks from them); TRASSA_E2E_SCREEN sets the display's
 # size (WIDTHxHEIGHT, 1024x768 unless given).
-# Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
+# TRASSA_LEVELS names the levels of a race in their order, as the build
+# lists them ("level_1 level_2 level_3"; ctest sets it).
+# Exit 0 passed, 1 failed (a program of the chain missing too), 77 skipped
+# (a missing tool, named).
 # Every wait has a deadline; every process started here, Xvfb and the
 # programs of the chain included, is ended on the way out, also on failure.
 set -uo pipefail
@@ -41,6 +44,7 @@ game_src=${1:?game folder}
 records_dump=$(readlink -f "${2:?records_dump program}")
 sound_check=""
 [ -n "${3:-}" ] && sound_check=$(readlink -f "$3")
+read -r -a levels <<<"${TRASSA_LEVELS:-}"
 # Each name has a Latin and a Cyrillic run.
 first_name="Ivan Петров"
 second_name="Анна Lee"
@@ -76,14 +80,15 @@ our_processes() {
 for tool in Xvfb xdotool xdpyinfo import convert iconv setsid; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
-for f in game level_1.dat level_2.dat level_3.dat ressc.dat resna.dat; do
-  [ -e "$game_src/$f" ] || skip "the game folder $game_src has no $f (a link of the program chain is not built)"
+[ ${#levels[@]} -gt 0 ] || fail "TRASSA_LEVELS names no levels"
+for f in game "${levels[@]/%/.dat}" ressc.dat resna.dat; do
+  [ -e "$game_src/$f" ] || fail "the game folder $game_src has no $f"
 done
-[ -x "$records_dump" ] || skip "no records_dump at $records_dump"
-[ -z "$sound_check" ] || [ -x "$sound_check" ] || skip "no sound_check at $sound_check"
+[ -x "$records_dump" ] || fail "no records_dump at $records_dump"
+[ -z "$sound_check" ] || [ -x "$sound_check" ] || fail "no sound_check at $sound_check"
 if [ -n "$installed" ]; then
   command -v xprop >/dev/null || skip "the tool 'xprop' is not installed"
-  [ -x "$installed" ] || skip "no installed command at $installed"
+  [ -x "$installed" ] || fail "no installed command at $installed"
 fi
 
 # The whole run ends well inside ctest's timeout, so that it is this script,
@@ -117,7 +122,7 @@ trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
 # --- a display of our own -------------------------------------------------
-start_xvfb 90 160 "$work/xvfb.log" "${TRASSA_E2E_SCREEN:-1024x768}" || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" "${TRASSA_E2E_SCREEN:-1024x768}" || skip "no Xvfb display could be started"
 export DISPLAY=$display
 note "display $DISPLAY"
 
@@ -235,7 +240,7 @@ second_launcher_during_race() {  # the running level's window
 # One race from the open launcher ($launcher_pid, $launcher_window) with the
 # name $1; afterwards both name the launcher that level_3 started.
 race() {
-  local name=$1 tag=$2 n pid win deadline retyped typed
+  local name=$1 tag=$2 level pid win deadline retyped typed
   sleep 0.5
   click "$launcher_window" 284 108            # СТАРТ: the name card
   # The card keeps a name typed earlier in the same run; this launcher is
@@ -257,37 +262,38 @@ race() {
   for _ in $(seq 1 300); do running "$launcher_pid" || break; sleep 0.1; done
   running "$launcher_pid" && fail "$tag: the launcher did not end within 30 s of the start"
 
-  for n in 1 2 3; do
-    pid=$(process_of "$temp/level_$n.exe" 60) || fail "$tag: level_$n did not start"
-    win=$(window_of "$pid" 30) || fail "$tag: level_$n showed no window"
-    note "$tag: level_$n runs as $pid, window $win"
-    [ "$tag" = second ] && [ $n = 2 ] && second_launcher_during_race "$win"
+  for level in "${levels[@]}"; do
+    pid=$(process_of "$temp/$level.exe" 60) || fail "$tag: $level did not start"
+    win=$(window_of "$pid" 30) || fail "$tag: $level showed no window"
+    note "$tag: $level runs as $pid, window $win"
+    # In the second race, while the second level runs.
+    [ "$tag" = second ] && [ "$level" = "${levels[1]:-}" ] && second_launcher_during_race "$win"
     xdotool mousemove 512 384
     sleep 1
-    shot "${tag}_level_${n}"
+    shot "${tag}_${level}"
     xdotool keyup Right
     xdotool type --delay 120 jum
     xdotool keydown Right
     deadline=$((SECONDS + 90))
     retyped=$((SECONDS + 45))
     while running "$pid"; do
-      within_budget "$tag: level_$n"
+      within_budget "$tag: $level"
       if [ $SECONDS -ge $deadline ]; then
-        shot "${tag}_level_${n}_stuck"
-        fail "$tag: level_$n did not hand over within 90 s (see ${tag}_level_${n}_stuck.png)"
+        shot "${tag}_${level}_stuck"
+        fail "$tag: $level did not hand over within 90 s (see ${tag}_${level}_stuck.png)"
       fi
-      # level_3 shoots its barriers down.
-      [ $n = 3 ] && xdotool key space
+      # The last level shoots its barriers down.
+      [ "$level" = "${levels[-1]}" ] && xdotool key space
       # A shortcut lost in the window's start-up is typed once more.
       if [ $SECONDS -ge $retyped ]; then xdotool type --delay 120 jum; retyped=$((SECONDS + 1000)); fi
-      [ "${TRASSA_E2E_SHOTS:-0}" = 1 ] && shot "${tag}_level_${n}_at_$SECONDS.$RANDOM"
+      [ "${TRASSA_E2E_SHOTS:-0}" = 1 ] && shot "${tag}_${level}_at_$SECONDS.$RANDOM"
       sleep 0.3
     done
     xdotool keyup Right
-    note "$tag: level_$n handed over"
+    note "$tag: $level handed over"
   done
 
-  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: level_3 did not start the launcher again"
+  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: ${levels[-1]} did not start the launcher again"
   launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
   note "$tag: launcher back as $launcher_pid"
 }

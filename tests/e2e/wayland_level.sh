@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The first level played on SDL's Wayland driver under a headless weston
+# The first level of the race (TRASSA_LEVELS, level_1 unless given) played
+# on SDL's Wayland driver under a headless weston
 # (1280 x 1024): it opens full screen and shows its picture letterboxed,
 # Alt+Enter takes it into a window and back (kept in settings.ini), and with
 # the throttle held and the finish shortcut typed it rides to the hand-off in
@@ -9,7 +10,7 @@
 # and starts the next level.  Screenshots of every step stay in the work
 # folder with TRASSA_E2E_KEEP=1.
 #
-# Usage: wayland_level.sh GAME_FOLDER WESTON_KEYS_MODULE
+# Usage: [TRASSA_LEVELS="level_1 level_2 ..."] wayland_level.sh GAME_FOLDER WESTON_KEYS_MODULE
 # Exit 0 passed, 1 failed, 77 skipped (weston cannot be installed here).
 set -uo pipefail
 # shellcheck source=weston_display.sh
@@ -35,7 +36,10 @@ fi
 for tool in weston-screenshooter convert setsid; do
   command -v "$tool" >/dev/null || fail "the tool '$tool' is not installed"
 done
-[ -x "$game_src/level_1.dat" ] || fail "no level_1.dat in $game_src"
+read -r -a levels <<<"${TRASSA_LEVELS:-level_1 level_2 level_3}"
+first=${levels[0]}
+next=${levels[1]:-game}
+[ -x "$game_src/$first.dat" ] || fail "no $first.dat in $game_src"
 
 work=$(mktemp -d -t trassa-wayland-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
@@ -55,8 +59,8 @@ temp=$XDG_DATA_HOME/trassa/Temp
 mkdir -p "$temp" && chmod -R 700 "$XDG_DATA_HOME/trassa"
 printf 'Tester\r\n' >"$temp/buft.dat"
 # The next level of the chain only notes when it was started.
-printf '#!/bin/sh\ndate +%%s.%%N > "%s"\n' "$work/next-started" >"$temp/level_2.exe"
-chmod 700 "$temp/level_2.exe"
+printf '#!/bin/sh\ndate +%%s.%%N > "%s"\n' "$work/next-started" >"$temp/$next.exe"
+chmod 700 "$temp/$next.exe"
 settings=$XDG_DATA_HOME/trassa/settings.ini
 mkdir -p "$work/shots"
 
@@ -84,8 +88,8 @@ wait_setting() {
 
 cp -r "$game_src" "$work/game"
 cd "$work/game" || fail "no game folder copy"
-note "level_1 on wayland"
-setsid ./level_1.dat >"$work/level.log" 2>&1 &
+note "$first on wayland"
+setsid "./$first.dat" >"$work/level.log" 2>&1 &
 level_pid=$!
 
 # Full screen: the picture 1280 x 960 with black bars of 32 rows above and below.
@@ -94,9 +98,9 @@ for _ in $(seq 1 60); do
   sleep 0.25
   shot fullscreen
   if not_black "$work/shots/fullscreen.png" 1280x960+0+32; then shown=1; break; fi
-  kill -0 "$level_pid" 2>/dev/null || fail "level_1 ended"
+  kill -0 "$level_pid" 2>/dev/null || fail "$first ended"
 done
-[ -n "$shown" ] || fail "level_1 showed no picture"
+[ -n "$shown" ] || fail "$first showed no picture"
 # The shell's own fade of a new full-screen window is over by now.
 sleep 1
 shot fullscreen
@@ -125,7 +129,7 @@ for _ in $(seq 1 200); do
   [ -s "$work/next-started" ] && break
   sleep 0.1
 done
-[ -s "$work/next-started" ] || fail "level_1 did not hand on within 20 s of the shortcut"
+[ -s "$work/next-started" ] || fail "$first did not hand on within 20 s of the shortcut"
 key 106 0
 seconds=$(awk -v a="$started" -v b="$(cat "$work/next-started")" 'BEGIN {printf "%.2f", b - a}')
 note "the shortcut's race took $seconds s"
@@ -134,6 +138,6 @@ awk -v s="$seconds" 'BEGIN {exit !(s >= 2.8 && s <= 4.6)}' ||
 lines=$(tr -d '\r' <"$temp/buft.dat" | wc -l)
 [ "$lines" -ge 3 ] || fail "the clock was not appended to buft.dat: $(cat -v "$temp/buft.dat")"
 for _ in $(seq 1 50); do kill -0 "$level_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$level_pid" 2>/dev/null && fail "level_1 did not end after its hand-off"
+kill -0 "$level_pid" 2>/dev/null && fail "$first did not end after its hand-off"
 level_pid=""
 note "PASSED"

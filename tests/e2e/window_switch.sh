@@ -7,7 +7,7 @@
 # of every step stay in the work folder with TRASSA_E2E_KEEP=1.
 #
 # Usage: window_switch.sh GAME_FOLDER
-# Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
+# Exit 0 passed, 1 failed (a missing program too), 77 skipped (a missing tool, named).
 set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
@@ -24,7 +24,7 @@ note() { echo "[$(date +%T)] $*"; }
 for tool in Xvfb xdotool xdpyinfo import convert setsid; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
-[ -x "$game_src/level_1.dat" ] || skip "no level_1.dat in $game_src"
+[ -x "$game_src/level_1.dat" ] || fail "no level_1.dat in $game_src"
 
 work=$(mktemp -d -t trassa-switch-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
@@ -37,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
-start_xvfb 221 250 "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" 1280x1024 || skip "no Xvfb display could be started"
 export DISPLAY=$display
 export XDG_DATA_HOME=$work/xdg ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER
@@ -100,15 +100,16 @@ expect_letterbox() {
   fail "$shot: $why"
 }
 
-# The settings file says window=VALUE (it is written beside the race, so
-# within a moment).
-expect_setting() {
+# The settings file holds the line KEY=VALUE (it is written beside the
+# race, so within a moment).
+expect_line() {
   for _ in $(seq 1 50); do
-    grep -qx "window=$1" "$settings" 2>/dev/null && return 0
+    grep -qx "$1" "$settings" 2>/dev/null && return 0
     sleep 0.1
   done
-  fail "settings.ini does not keep window=$1: $(cat "$settings" 2>&1)"
+  fail "settings.ini does not keep $1: $(cat "$settings" 2>&1)"
 }
+expect_setting() { expect_line "window=$1"; }
 
 press_switch() {
   xdotool key --window "$window" alt+Return
@@ -139,5 +140,16 @@ press_switch
 expect_geometry "1280x1024@0,0" "after the second Alt+Enter"
 expect_letterbox full_screen_again 1280x960+0+32 1280x32+0+0 1280x32+0+992
 expect_setting fullscreen
+
+# --- F2 and Alt+Enter pressed alternately and fast ----------------------------
+# Each change is a read-change-write of the file under its lock, made by the
+# level's settings writer, so neither undoes the other: the last of each is
+# what the file keeps.
+expect_line mute=0
+keys=()
+for _ in $(seq 1 9); do keys+=(F2 alt+Return); done
+xdotool key --window "$window" --delay 20 "${keys[@]}"
+expect_line mute=1
+expect_line window=window
 stop_level
-echo "PASSED: Alt+Enter switches between full screen and the window, letterboxed, and the choice is kept"
+echo "PASSED: Alt+Enter switches between full screen and the window, letterboxed, and the choice is kept, also beside F2"

@@ -13,7 +13,7 @@ program=${1:?test program}
 command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null || { echo "SKIPPED: no Xvfb"; exit 77; }
 work=$(mktemp -d -t trassa-present-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb 471 500 "$work/xvfb.log" 3840x2160 || { echo "SKIPPED: no Xvfb display could be started"; exit 77; }
+start_xvfb "$work/xvfb.log" 3840x2160 || { echo "SKIPPED: no Xvfb display could be started"; exit 77; }
 export DISPLAY=$display
 unset SDL_VIDEODRIVER
 export ASAN_OPTIONS=detect_leaks=0

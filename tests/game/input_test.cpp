@@ -18,8 +18,6 @@ TEST(InputTest, KeyMapOfTheLevels) {
     if (state == isUp) want[0] = 38;
     if (state == isDown) want[0] = 40;
     if (state == isRight) want[0] = 39;
-    if (state == isButton1) want[0] = 27;
-    if (state == isButton1 + 8) want[0] = 113;
     EXPECT_EQ(map[static_cast<std::size_t>(state)], want) << "state " << state;
   }
 }
@@ -35,8 +33,7 @@ TEST(InputTest, HeldKeysSetTheirStatesAtTheUpdate) {
       {{VK_UP, VK_DOWN}, {isUp, isDown}},
       {{VK_RIGHT}, {isRight}},
       {{VK_LEFT}, {}},  // left has no key
-      {{VK_ESCAPE}, {isButton1}},
-      {{VK_F2}, {isButton9}},
+      {{27, 113}, {}},  // Esc and F2 are handled elsewhere, not as states
       {{'A', ' ', 13}, {}},
   };
   for (const Case& c : cases) {

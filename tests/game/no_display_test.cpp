@@ -5,10 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/game/level_host.h"
+#include "tests/support/no_display.h"
 
 namespace trassa::game {
 namespace {
@@ -23,19 +23,6 @@ class NoScreenLevel : public LevelForm {
   }
 };
 
-// Runs in a fresh copy of this test program (the threadsafe death-test
-// style re-executes it), so SDL starts here for the first time.
-[[noreturn]] void RunWithoutDisplay(const char* display) {
-  ::unsetenv("SDL_VIDEODRIVER");
-  if (display)
-    ::setenv("DISPLAY", display, 1);
-  else
-    ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
-  NoScreenLevel form;
-  std::_Exit(RunLevelProgram(form));
-}
-
 struct NoDisplayCase {
   const char* name;
   const char* display;  // nullptr: unset
@@ -44,9 +31,13 @@ struct NoDisplayCase {
 class LevelWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(LevelWithoutDisplay, ShowsTheModeErrorAndEndsWithOne) {
-  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console display device is present";
+  if (trassa::testing::ConsoleDisplayPresent()) GTEST_SKIP() << "a console display device is present";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunWithoutDisplay(GetParam().display), ::testing::ExitedWithCode(1),
+  const auto level = [] {
+    NoScreenLevel form;
+    return RunLevelProgram(form);
+  };
+  EXPECT_EXIT(trassa::testing::RunWithoutDisplay(GetParam().display, level), ::testing::ExitedWithCode(1),
               "Display mode cannot be changed \\(640x480 16bit\\)");
 }
 

@@ -15,14 +15,13 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/string_grid.h"
+#include "shared/race_lock.h"
 #include "shared/scramble.h"
-#include "tests/launcher_panels/panels_fixture.h"
 #include "tests/support/byte_files.h"
 
 namespace trassa::hostile {
@@ -52,15 +51,8 @@ std::vector<std::string> UnscrambledLines(const std::optional<std::string>& byte
   return lines;
 }
 
-using launcher::test::ChildrenOf;
-
-void ClickCentre(ui::Form& form, const ui::Control& control) {
-  const int x = control.FormX() + control.Width() / 2;
-  const int y = control.FormY() + control.Height() / 2;
-  form.InjectMouseMove(x, y);
-  form.InjectMouseDown(ui::MouseButton::Left, x, y);
-  form.InjectMouseUp(ui::MouseButton::Left, x, y);
-}
+using ::trassa::testing::ChildrenOf;
+using ::trassa::testing::ClickCentre;
 
 // A level program in this process: its form without a display.
 struct LevelProgram {
@@ -88,11 +80,8 @@ void PrintTo(const Table& table, std::ostream* os) {
 }
 
 void HostileFiles::SetUp() {
-  xdg = root_.Path() + "/xdg";
-  fs::create_directories(xdg);
-  fs::create_directories(Game());
+  LauncherTest::SetUp();
   fs::create_directories(Outside());
-  ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   for (int n = 1; n <= 3; ++n) {
     WriteBytes(Game("level_" + std::to_string(n) + ".dat"), "program of level " + std::to_string(n));
   }
@@ -102,41 +91,22 @@ void HostileFiles::SetUp() {
   WriteBytes(Outside("victim.txt"), "a file of the player's that the game must never touch\n");
   // A FIFO of the player's: opened by mistake, a read would wait for ever.
   ASSERT_EQ(::mkfifo(Outside("pipe").c_str(), 0600), 0);
-  oldCwd_ = fs::current_path();
-  fs::current_path(Game());
-  ui::App().Initialize();
-  sys::SetStartHook([this](const std::string& path) {
-    Start start;
-    start.path = path;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
-      start.regularFile = S_ISREG(info.st_mode);
-      start.owner = info.st_uid;
-      start.content = ReadBytes(path).value_or("");
-    }
-    starts.push_back(start);
-  });
   windowsDir = sys::WindowsDir();
 }
 
 void HostileFiles::TearDown() {
   launcher.reset();
-  sys::SetStartHook({});
-  sys::SetFaultHook({});
-  sys::SetErrorBoxHook({});
-  sys::LeaveRace();
-  fs::current_path(oldCwd_);
-  ::unsetenv("XDG_DATA_HOME");
+  LauncherTest::TearDown();
 }
 
 std::string HostileFiles::Temp(const std::string& name) const {
   return xdg + "/trassa/Temp" + (name.empty() ? "" : "/" + name);
 }
 std::string HostileFiles::Game(const std::string& name) const {
-  return root_.Path() + "/game" + (name.empty() ? "" : "/" + name);
+  return home.LauncherDir() + (name.empty() ? "" : "/" + name);
 }
 std::string HostileFiles::Outside(const std::string& name) const {
-  return root_.Path() + "/outside" + (name.empty() ? "" : "/" + name);
+  return home.Path() + "/outside" + (name.empty() ? "" : "/" + name);
 }
 
 Table HostileFiles::OldTable() { return {{"261015", "301010"}, {"Ann", "\xC1\xEE\xF0\xE8\xF1"}}; }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A player's game among hostile files: a launcher folder with the level
-// programs and a records pair, a per-user folder, files of the player's and
-// of another account's outside the game, and the four programs of the chain
-// run in this process (the launcher's form, the three level forms) with
-// every program start recorded instead of made.
+// A player's game among hostile files, on the one launcher fixture: a
+// launcher folder with the level programs and a records pair, a per-user
+// folder, files of the player's and of another account's outside the game,
+// and the four programs of the chain run in this process (the launcher's
+// form, the three level forms) with every program start recorded instead of
+// made.
 #include <gtest/gtest.h>
-#include <sys/types.h>
 
 #include <map>
 #include <memory>
@@ -15,17 +15,9 @@
 
 #include "launcher/main_form.h"
 #include "levels/level_config.h"
-#include "tests/support/scratch_home.h"
+#include "tests/support/launcher_fixture.h"
 
 namespace trassa::hostile {
-
-// A start of a program, with what the file was at that moment.
-struct Start {
-  std::string path;
-  bool regularFile = false;
-  uid_t owner = 0;
-  std::string content;
-};
 
 // What a step showed the player in the error box (UTF-8).
 using Messages = std::vector<std::string>;
@@ -39,8 +31,9 @@ struct Table {
 void PrintTo(const Table& table, std::ostream* os);
 
 // The helpers are public: the attacks of a table drive them.
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public ::trassa::testing::LauncherTest {
  public:
+  HostileFiles() : LauncherTest("trassa-hostile") {}
   void SetUp() override;
   void TearDown() override;
 
@@ -69,14 +62,11 @@ class HostileFiles : public ::testing::Test {
   // A whole race from a fresh launcher to the finish of the last level.
   Messages WholeRace(const std::string& name);
 
-  ::trassa::testing::TempFolder root_{"trassa-hostile"};
-  std::string xdg;
+  std::string xdg = home.Path() + "/home";  // XDG_DATA_HOME
   std::string windowsDir;
-  std::vector<Start> starts;
+  // Every program start, with what its file was at that moment.
+  std::vector<::trassa::testing::StartedProgram>& starts = recorder.programs;
   std::unique_ptr<launcher::TForm1> launcher;
-
- private:
-  std::string oldCwd_;
 };
 
 }  // namespace trassa::hostile

@@ -27,13 +27,13 @@
 #include "platform/system/file_faults.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
-#include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "shared/hand_off.h"
 #include "shared/hand_over.h"
 #include "shared/line_format.h"
+#include "shared/race_lock.h"
 #include "shared/records_pair.h"
 #include "shared/scramble.h"
 #include "tests/hostile/hostile_fixture.h"
@@ -347,7 +347,7 @@ class RaceRunning : public HostileFiles {
       ::_exit(0);
     }
     ::close(release_[0]);
-    sys::LeaveRace();  // the launcher has ended
+    shared::LeaveRace();  // the launcher has ended
   }
   void EndTheRunningLevel() {
     if (level_ <= 0) return;
@@ -412,7 +412,7 @@ TEST_P(TwoFinishes, BothLandEachNameWithItsTime) {
     WriteBytes(Game("ressc.dat"), Scrambled(OldTable().scores));
     WriteBytes(Game("resna.dat"), Scrambled(OldTable().names));
     // Each race started from the same records.
-    std::vector<std::string> homes{xdg, twoPlayers ? root_.Path() + "/xdg2" : xdg};
+    std::vector<std::string> homes{xdg, twoPlayers ? home.Path() + "/xdg2" : xdg};
     for (const std::string& home : homes) {
       ::setenv("XDG_DATA_HOME", home.c_str(), 1);
       const std::string windows = sys::WindowsDir();
@@ -514,7 +514,7 @@ TEST_F(HostileFiles, AnUnusableLauncherFolderWritesNothingAnywhere) {
     EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat",
                                                          "resna.dat"}));
     EXPECT_TRUE(starts.empty());
-    sys::LeaveRace();
+    shared::LeaveRace();
   }
 }
 
@@ -564,7 +564,8 @@ TEST_F(HostileFiles, AFileSizeLimitFailsTheCopyWithDiskFull) {
 // ---- 100 MB lines -------------------------------------------------------------
 
 // A 100 MB line is quoted by a short, printable beginning, so the message
-// reaches the screen; the records panel reads no more than its ten rows.
+// reaches the screen; the records panel reads no more than its ten rows'
+// allowance, so the rows behind a first name of 50 MB are never reached.
 TEST_F(HostileFiles, HundredMegabyteLinesGiveShortMessagesAndAQuickPanel) {
   constexpr std::size_t kHundredMegabytes = 100u << 20;
   EXPECT_EQ(LauncherStart(), Messages{});
@@ -587,7 +588,7 @@ TEST_F(HostileFiles, HundredMegabyteLinesGiveShortMessagesAndAQuickPanel) {
   EXPECT_EQ(OpenRecords(), Messages{});
   const std::vector<std::string> names = GridColumn(1);
   EXPECT_EQ(names[0], " " + std::string(shared::kNameLimit, 'N'));
-  EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), std::vector<std::string>(9, " "));
+  EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), std::vector<std::string>(9, ""));
   EXPECT_EQ(GridColumn(2)[1], "     30:10:10");
   EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat",
                                                        "resna.dat"}))
@@ -606,7 +607,7 @@ TEST_F(RaceRunning, LeftoversGoAtTheNextStartUnlessARaceRuns) {
       ".curd.dat.a1b2c3.part",    "level_3.exe"};
   for (const std::string& name : leftovers) WriteBytes(Temp(name), "left behind");
   WriteBytes(Temp("notes.txt"), "not the game's");
-  ASSERT_TRUE(sys::TakeRaceLock());
+  ASSERT_TRUE(shared::TakeRaceLock());
   HandTheLockToARunningLevel();
   EXPECT_EQ(LauncherStart(), Messages{});
   EXPECT_EQ(FolderNames(Temp()).size(), leftovers.size() + 1);

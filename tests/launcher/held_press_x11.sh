@@ -8,7 +8,7 @@
 # where the pointer is while a press is held comes from the X server here.
 #
 # Usage: held_press_x11.sh GAME_FOLDER
-# Exit 0 passed, 1 failed, 77 skipped (a missing program or tool, named).
+# Exit 0 passed, 1 failed (a missing program too), 77 skipped (a missing tool, named).
 set -uo pipefail
 # shellcheck source=../e2e/xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb_display.sh"
@@ -16,12 +16,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb_display.sh"
 game_src=${1:?game folder}
 
 skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*" >&2; keep=1; echo "kept for a look: $work" >&2; exit 1; }
+fail() { echo "FAILED: $*" >&2; keep=1; [ -n "${work:-}" ] && echo "kept for a look: $work" >&2; exit 1; }
 
 for tool in Xvfb xdotool xdpyinfo import compare; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
-[ -x "$game_src/game" ] || skip "no launcher in $game_src"
+[ -x "$game_src/game" ] || fail "no launcher in $game_src"
 
 work=$(mktemp -d -t trassa-held-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep=0
@@ -33,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb 161 220 "$work/xvfb.log" || skip "no Xvfb display could be started"
+start_xvfb "$work/xvfb.log" || skip "no Xvfb display could be started"
 export DISPLAY=$display
 
 mkdir -p "$work/game" "$work/xdg"

@@ -17,8 +17,7 @@
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "tests/support/byte_files.h"
-#include "tests/support/hooks.h"
-#include "tests/support/scratch_home.h"
+#include "tests/support/launcher_fixture.h"
 #include "tests/support/sound_recorder.h"
 
 namespace trassa::launcher {
@@ -27,32 +26,16 @@ namespace {
 namespace fs = std::filesystem;
 using ui::MouseButton;
 
-// A private system folder, no hooks left over and a clock of our own for
-// every test.
-class FormTest : public ::testing::Test {
+class FormTest : public trassa::testing::LauncherTest {
  protected:
-  void SetUp() override {
-    ui::App().Initialize();
-    ui::App().SetClock([this] { return now; });
-  }
-  void TearDown() override { ui::App().SetClock({}); }
-  fs::path TempDir() const { return fs::path(sys::WindowsDir()) / "Temp"; }
+  FormTest() : LauncherTest("launcher-form") {}
   void PutLeftovers(const std::vector<std::string>& names) {
     for (const std::string& n : names) trassa::testing::WriteBytes((TempDir() / n).string(), "left over\r\n");
   }
-  static void ClickAt(ui::Form& f, int x, int y) {
-    f.InjectMouseMove(x, y);
-    f.InjectMouseDown(MouseButton::Left, x, y);
-    f.InjectMouseUp(MouseButton::Left, x, y);
-  }
-  static void ClickCentre(ui::Form& f, const ui::Control& c) {
-    ClickAt(f, c.FormX() + c.Width() / 2, c.FormY() + c.Height() / 2);
-  }
-
-  trassa::testing::HookReset hooks;
-  trassa::testing::ScratchHome home{"launcher-form"};
-  std::uint64_t now = 1000;
 };
+
+using trassa::testing::ClickAt;
+using trassa::testing::ClickCentre;
 
 TEST_F(FormTest, WindowSettingsAndFixedControls) {
   TForm1 form;

@@ -5,28 +5,19 @@
 
 #include <string>
 
+#include "levels/all_levels.h"
 #include "levels/level_config.h"
 #include "platform/embed/embedded_file.h"
 #include "platform/game/image_list.h"
-
-TRASSA_DECLARE_EMBEDDED(art_embed_level_1);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_2);
-TRASSA_DECLARE_EMBEDDED(art_embed_level_3);
 
 namespace trassa::levels {
 namespace {
 
 TEST(LevelArt, EveryPictureHasTheSizeAndPatternsOfItsTable) {
-  struct Level {
-    const LevelConfig* config;
-    std::span<const EmbeddedFile> files;
-  };
-  for (const Level& level : {Level{&Level1Config(), art_embed_level_1_Files()},
-                             Level{&Level2Config(), art_embed_level_2_Files()},
-                             Level{&Level3Config(), art_embed_level_3_Files()}}) {
+  for (const LevelWithPictures& level : AllLevelsWithPictures()) {
     for (const PictureEntry& entry : level.config->pictures) {
-      SCOPED_TRACE(std::to_string(level.config->number) + " " + std::string(entry.name));
-      const EmbeddedFile* file = FindEmbedded(level.files, entry.file);
+      SCOPED_TRACE(std::string(level.program) + " " + std::string(entry.name));
+      const EmbeddedFile* file = FindEmbedded(level.pictures, entry.file);
       ASSERT_NE(file, nullptr);
       game::TPictureCollectionItem item;
       item.PatternWidth = entry.patternWidth;

@@ -31,13 +31,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/game/input.h"
 #include "platform/game/presenter.h"
+#include "tests/support/case_name.h"
 #include "tests/support/level_run.h"
 
 namespace trassa::levels {
@@ -207,17 +207,23 @@ Outcome RunScript(const LevelConfig& config, Compose compose = Compose::OnlyShow
   return out;
 }
 
+// Each level's race and the hashes it is pinned to.
 struct GoldenCase {
+  const char* name;
   const LevelConfig& (*config)();
   std::uint64_t hash;        // the race and the last playfield
-  std::uint64_t everyFrame;  // the playfield of every frame
+  std::uint64_t everyFrame;  // the playfield of every frame, composing every frame
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* out) { *out << "level " << c.config().number; }
+const GoldenCase kGoldenRaces[] = {
+    {"Level1", Level1Config, 0x167349613b41cad6ull, 0xfd86a1a15613b4a3ull},
+    {"Level2", Level2Config, 0x1d145f1daca57558ull, 0x95c3c1d247360ef1ull},
+    {"Level3", Level3Config, 0x98167521a1da9b52ull, 0xd8fc46057e8ebd01ull},
+};
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(Golden, RaceAndPictureAreTheSameComposedOnlyWhenShown) {
+TEST_P(Golden, RaceIsPinned) {
   const LevelConfig& config = GetParam().config();
   const Outcome shown = RunScript(config, Compose::OnlyShown);
   EXPECT_EQ(shown.framesRun, kFrames);
@@ -239,13 +245,9 @@ TEST_P(Golden, RaceAndPictureAreTheSameComposedOnlyWhenShown) {
   EXPECT_LE(shown.composed, static_cast<long long>(shown.presented.size()) + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Golden,
-                         ::testing::Values(GoldenCase{Level1Config, 0x167349613b41cad6ull, 0xfd86a1a15613b4a3ull},
-                                           GoldenCase{Level2Config, 0x1d145f1daca57558ull, 0x95c3c1d247360ef1ull},
-                                           GoldenCase{Level3Config, 0x98167521a1da9b52ull, 0xd8fc46057e8ebd01ull}),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
-                           return "Level" + std::to_string(info.param.config().number);
-                         });
+// No prefix: the cases are Golden.RaceIsPinned/Level1 and so on, the names
+// ./test.sh runs again under libc++.
+INSTANTIATE_TEST_SUITE_P(, Golden, ::testing::ValuesIn(kGoldenRaces), testing::CaseName());
 
 }  // namespace
 }  // namespace trassa::levels

@@ -68,7 +68,8 @@ $(diff <(expected_files "$id" | cut -d' ' -f2) <(echo "$files"))"
 # --- contents, unpacked --------------------------------------------------------
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x cannot unpack $deb"
 check_tree "$work/root" /usr "$id" "$version"
-for program in game level_1.dat level_2.dat level_3.dat; do
+read -r -a levels <<<"$TRASSA_LEVELS"
+for program in game "${levels[@]/%/.dat}"; do
   file -b "$work/root/usr/lib/games/trassa/$program" | grep -q ', stripped' ||
     fail "$program is not stripped in the package"
 done

@@ -29,7 +29,17 @@ for tool in desktop-file-validate appstreamcli identify gzip; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
 
-work=$(mktemp -d -t trassa-installed-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
+# The player below must reach the work folder, so it lies where every
+# account may enter: the caller's TMPDIR may be private to root.
+base=${TMPDIR:-/tmp}
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  command -v setpriv >/dev/null || skip "running as root, and no setpriv to play as another account"
+  id nobody >/dev/null 2>&1 || skip "running as root, and no account nobody to play as"
+  as_player=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
+  "${as_player[@]}" test -x "$base" || base=/tmp
+fi
+work=$(mktemp -d -p "$base" trassa-installed-XXXXXX) || { echo "FAILED: no work folder in $base" >&2; exit 1; }
 cleanup() {
   chmod -R u+w "$work" 2>/dev/null
   [ "${TRASSA_E2E_KEEP:-0}" = 0 ] && rm -rf "$work"
@@ -46,16 +56,21 @@ echo "installed tree in $stage$prefix checked"
 
 game_folder=$stage$prefix/lib/games/trassa
 chmod -R a-w "$game_folder"
+# What the player runs comes from a folder of the work tree, never from the
+# source or build folder: a clone may lie where only its owner can enter.
+kit=$work/player-kit
+mkdir -m 0755 "$kit" &&
+  cp "$here/../e2e/full_race.sh" "$here/../e2e/xvfb_display.sh" "$records_dump" "$kit/" &&
+  chmod -R a+rX "$kit" || fail "cannot copy the race script and records_dump into $kit"
 player=()
-if [ "$(id -u)" = 0 ]; then
-  command -v setpriv >/dev/null || skip "running as root, and no setpriv to play as another account"
-  id nobody >/dev/null 2>&1 || skip "running as root, and no account nobody to play as"
-  # The player's own temporary folder: the caller's TMPDIR may be private
-  # to root.
+if [ ${#as_player[@]} -gt 0 ]; then
+  # The player's own temporary folder.
   player_tmp=$work/player-tmp
   mkdir -m 0700 "$player_tmp" && chown nobody: "$player_tmp" || fail "cannot make a temporary folder for nobody"
-  player=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups -- env TMPDIR="$player_tmp")
+  player=("${as_player[@]}" env TMPDIR="$player_tmp")
+  "${as_player[@]}" test -r "$kit/full_race.sh" -a -x "$kit/$(basename "$records_dump")" ||
+    fail "the account nobody cannot reach $kit"
   echo "playing as nobody"
 fi
-"${player[@]}" bash "$here/../e2e/full_race.sh" --installed "$stage$prefix/games/trassa" "$id" \
-  "$game_folder" "$records_dump"
+"${player[@]}" bash "$kit/full_race.sh" --installed "$stage$prefix/games/trassa" "$id" \
+  "$game_folder" "$kit/$(basename "$records_dump")"

@@ -6,15 +6,23 @@
 # installed with PREFIX (absolute, e.g. /usr): exactly the files of
 # installed_files.txt with their modes; the menu entry and the metadata
 # valid and naming ID, the command, the icon and the window class; the icons
-# at their sizes; the manual page naming the game folder; the command's
-# --version and --help.  Calls fail (defined by the caller) on the first
-# fault.
+# at their sizes; the manual page naming the version and the game folder;
+# the command's --version and --help.  TRASSA_LEVELS names the levels
+# ("level_1 level_2 level_3", as the build lists them).  Calls fail (defined
+# by the caller) on the first fault.
 
 tree_checks_dir=$(dirname "${BASH_SOURCE[0]}")
 
-# "mode path" lines of the files the tree must hold, ID filled in.
+# "mode path" lines of the files the tree must hold, in path order, ID
+# filled in and a line with @LEVEL@ made for each level.
 expected_files() {
-  grep -v '^#' "$tree_checks_dir/installed_files.txt" | sed "s/@ID@/$1/g"
+  local level levels
+  read -r -a levels <<<"${TRASSA_LEVELS:-}"
+  [ ${#levels[@]} -gt 0 ] || fail "TRASSA_LEVELS names no levels"
+  {
+    grep -v -e '^#' -e '@LEVEL@' "$tree_checks_dir/installed_files.txt"
+    for level in "${levels[@]}"; do grep -v '^#' "$tree_checks_dir/installed_files.txt" | grep '@LEVEL@' | sed "s/@LEVEL@/$level/g"; done
+  } | sed "s/@ID@/$1/g" | LC_ALL=C sort -k2
 }
 
 # The value of KEY in the [Desktop Entry] group of a desktop file.
@@ -83,6 +91,7 @@ $(diff <(echo "$expected") <(echo "$actual"))"
   local page
   page=$(gzip -dc "$top/share/man/man6/trassa.6.gz") || fail "the manual page is not gzip"
   grep -q '^\.TH TRASSA 6 ' <<<"$page" || fail "the manual page has no '.TH TRASSA 6' heading"
+  grep -qF " \"trassa $version\" " <<<"$(sed -n 1p <<<"$page")" || fail "the manual page's heading names no version $version"
   grep -qF "$prefix/lib/games/trassa" <<<"$page" || fail "the manual page does not name $prefix/lib/games/trassa"
   grep -q '@' <<<"$page" && fail "the manual page keeps a placeholder: $(grep '@' <<<"$page")"
   gzip -dc "$top/share/doc/trassa/changelog.gz" | grep -q "^trassa ($version)" ||

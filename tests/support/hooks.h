@@ -2,6 +2,8 @@
 // The system layer's global hooks in tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,14 @@ class HookReset {
   HookReset& operator=(const HookReset&) = delete;
 };
 
+// A program StartProgram would have started, with what its file was then.
+struct StartedProgram {
+  std::string path;  // resolved
+  bool regularFile = false;
+  uid_t owner = 0;
+  std::string content;
+};
+
 // Records what StartProgram would start, and the mail links it would open,
 // instead of starting them, while it lives.
 class StartRecorder {
@@ -28,8 +38,9 @@ class StartRecorder {
   StartRecorder(const StartRecorder&) = delete;
   StartRecorder& operator=(const StartRecorder&) = delete;
 
-  std::vector<std::string> started;  // resolved program paths
-  std::vector<std::string> mailed;   // "mailto:" links
+  std::vector<std::string> started;      // resolved program paths
+  std::vector<StartedProgram> programs;  // the same starts, with their files
+  std::vector<std::string> mailed;       // "mailto:" links
 };
 
 }  // namespace trassa::testing

@@ -162,14 +162,19 @@ TEST_F(FileSafetyTest, RemovesOnlyTheScratchLeftoversOfTheFile) {
 // (the rest is read past), and the parts of a line put together give it
 // whole, by the same rules as a whole line.
 TEST_F(FileSafetyTest, LinesOfAnyLengthCostAtMostTheLimit) {
-  const std::string huge(3'000'000, '7');
-  WriteBytes(Path("f.dat"), "Ann\r\n" + huge + "\r\n" + std::string(10, 'x') + "\rskipped\nlast");
+  const std::string longLine(kLineRunOn + 5, '7');
+  const std::string huge(3'000'000, 'h');
+  WriteBytes(Path("f.dat"), "Ann\r\n" + longLine + "\r\n" + huge + "\r\n" + std::string(10, 'x') + "\rskipped\nlast");
   TextFile file(Path("f.dat"));
   file.Reset();
   EXPECT_EQ(file.ReadLn(3), "Ann");
   EXPECT_FALSE(file.LineCut());
   EXPECT_EQ(file.ReadLn(5), "77777");
   EXPECT_TRUE(file.LineCut());
+  std::string whole;
+  while (!file.ReadLnPart(whole, 4096)) {
+  }
+  EXPECT_EQ(whole, huge) << "parts give a line of any length whole";
   std::string parts;
   int pieces = 0;
   while (!file.ReadLnPart(parts, 4)) ++pieces;
@@ -179,6 +184,60 @@ TEST_F(FileSafetyTest, LinesOfAnyLengthCostAtMostTheLimit) {
   EXPECT_TRUE(file.LineCut());
   EXPECT_TRUE(file.Eof());
   file.Close();
+}
+
+// A bounded read looks for a line's end at most kLineRunOn bytes past its
+// limit, counting both the text beyond the limit and what lies between a CR
+// and its LF; a line that runs on further ends the reading there.
+TEST_F(FileSafetyTest, ABoundedReadStopsWhereALineRunsOnTooFar) {
+  constexpr std::size_t kLimit = 5;
+  const struct {
+    const char* name;
+    std::string line;  // the first line with its end; "next\r\n" follows
+    std::string kept;
+    bool cut;
+    bool readOn;  // the next line is read
+  } cases[] = {
+      {"at the limit", "77777\r\n", "77777", false, true},
+      {"run on to the bound", std::string(kLimit + kLineRunOn, '7') + "\r\n", "77777", true, true},
+      {"run on past the bound", std::string(kLimit + kLineRunOn + 1, '7') + "\r\n", "77777", true, false},
+      {"CR, then up to the bound", "ab\r" + std::string(kLineRunOn, 'j') + "\n", "ab", false, true},
+      {"CR, then past the bound", "ab\r" + std::string(kLineRunOn + 1, 'j') + "\n", "ab", false, false},
+      {"both parts count", std::string(kLimit + 3, '7') + "\r" + std::string(kLineRunOn - 3, 'j') + "\n", "77777", true,
+       true},
+      {"both parts count, one too many", std::string(kLimit + 3, '7') + "\r" + std::string(kLineRunOn - 2, 'j') + "\n",
+       "77777", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("f.dat"), c.line + "next\r\n");
+    TextFile file(Path("f.dat"));
+    file.Reset();
+    EXPECT_EQ(file.ReadLn(kLimit), c.kept);
+    EXPECT_EQ(file.LineCut(), c.cut);
+    EXPECT_EQ(file.Eof(), !c.readOn);
+    EXPECT_EQ(file.ReadingStopped(), !c.readOn);
+    EXPECT_EQ(file.ReadLn(kLimit), c.readOn ? "next" : "");
+    file.Close();
+  }
+}
+
+// However large the file, a bounded read reads a fixed amount of it: a
+// sparse file of 50 GiB holding one endless line, or a CR and then nothing
+// but zero bytes, costs about two buffers.
+TEST_F(FileSafetyTest, ABoundedReadOfAHugeFileReadsAFixedAmount) {
+  constexpr std::uintmax_t kFiftyGiB = std::uintmax_t{50} << 30;
+  for (const std::string start : {"Ann", "Ann\r"}) {
+    SCOPED_TRACE(start);
+    trassa::testing::WriteSparse(Path("huge.dat"), start, kFiftyGiB);
+    const std::uint64_t before = trassa::testing::BytesReadSoFar();
+    TextFile file(Path("huge.dat"));
+    file.Reset();
+    EXPECT_EQ(file.ReadLn(3), "Ann");
+    EXPECT_TRUE(file.Eof());
+    file.Close();
+    EXPECT_LT(trassa::testing::BytesReadSoFar() - before, 4 * kLineRunOn);
+  }
 }
 
 // A folder of ours that was open to others is taken back, and whatever

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Locks between the programs of the game: a folder's lock, and the race
-// lock that passes from program to program of a race.
+// Locks between programs: a folder's lock and a lock file's.  The lock
+// handed down a chain of programs is tested as the race lock
+// (tests/shared/race_lock_test.cpp).
 #include "platform/system/locks.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,32 +25,26 @@
 namespace trassa::sys {
 namespace {
 
+using testing::InOtherProcess;
+using testing::ModeOf;
 using testing::RaisedMessage;
 using testing::ReadBytes;
 
-// Runs `probe` in a child process, as another program of the game would,
-// and returns its result.
-bool InOtherProcess(const std::function<bool()>& probe) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(probe() ? 0 : 1);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool FolderLockTaken(const std::string& folder, LockKind kind) {
+template <typename Lock>
+bool Taken(const std::string& path, LockKind kind) {
   try {
-    FolderLock lock(folder, kind);
+    Lock lock(path, kind);
     return true;
   } catch (const RunError&) {
     return false;
   }
 }
+bool FolderLockTaken(const std::string& folder, LockKind kind) { return Taken<FolderLock>(folder, kind); }
+bool FileLockTaken(const std::string& path, LockKind kind) { return Taken<FileLock>(path, kind); }
 
 class LocksTest : public testing::ScratchFolder {
  protected:
   void TearDown() override {
-    LeaveRace();
     SetLockWait(std::chrono::milliseconds(10000));
     ScratchFolder::TearDown();
   }
@@ -90,54 +86,35 @@ TEST_F(LocksTest, AFolderLockIsSharedByReadersAndHeldAloneByAWriter) {
   EXPECT_EQ(RaisedMessage([&] { FolderLock lock(root + "/missing", LockKind::Shared); }), "File not found");
 }
 
-// One race at a time: while this process holds the race lock no other can
-// take it; given back, it is free again.
-TEST_F(LocksTest, TheRaceLockIsHeldByOneProcess) {
-  ASSERT_TRUE(TakeRaceLock());
-  EXPECT_TRUE(TakeRaceLock());  // already ours
-  EXPECT_GE(HeldRaceLock(), 10);
-  EXPECT_FALSE(InOtherProcess([] {
-    LeaveRace();  // the child's copy of this process's lock
-    return TakeRaceLock();
-  }));
-  LeaveRace();
-  EXPECT_EQ(HeldRaceLock(), -1);
-  EXPECT_TRUE(InOtherProcess([] { return TakeRaceLock(); }));
-  // A folder planted at the lock's name is refused.
-  LeaveRace();
-  std::filesystem::remove(WindowsDir() + "/race.lock");
-  std::filesystem::create_directory(WindowsDir() + "/race.lock");
-  EXPECT_EQ(RaisedMessage([] { TakeRaceLock(); }), "File access denied");
-}
-
-// The lock passes to a started program as it starts: the program that
-// started it may end at once, and the lock stays held until the started
-// one lets go.
-TEST_F(LocksTest, TheRaceLockPassesToTheStartedProgram) {
-  const std::string folder = root + "/game";
-  std::filesystem::create_directory(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-  ASSERT_TRUE(CopyFile(TRASSA_RACE_LOCK_PROBE, folder + "/level_2.exe", CopyKind::Program));
-  const std::string previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  ASSERT_TRUE(TakeRaceLock());
-  StartProgram(folder + "/level_2.exe");
-  LeaveRace();  // the starting program ends
-  std::filesystem::current_path(previous);
-
-  const auto waitFor = [](const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      const timespec step{0, 10'000'000};
-      ::nanosleep(&step, nullptr);
-    }
-    return done();
-  };
-  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/joined"); }));
-  EXPECT_EQ(ReadBytes(folder + "/joined"), "held");
-  EXPECT_FALSE(InOtherProcess([] { return TakeRaceLock(); }));
-  testing::WriteBytes(folder + "/release", "");
-  EXPECT_TRUE(waitFor([] { return InOtherProcess([] { return TakeRaceLock(); }); }));
+// A lock file is made private to this account: created 0600 and never
+// opened through a link or as anything but a regular file.  Its lock keeps
+// out a second holder, in another process and in this one alike.
+TEST_F(LocksTest, ALockFileIsOursAndHeldByOneHolder) {
+  const std::string path = root + "/x.lock";
+  SetLockWait(std::chrono::milliseconds(50));
+  {
+    FileLock lock(path, LockKind::Exclusive);
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_FALSE(InOtherProcess([&] { return FileLockTaken(path, LockKind::Shared); }));
+    EXPECT_FALSE(FileLockTaken(path, LockKind::Exclusive)) << "a second holder in the same process";
+  }
+  EXPECT_TRUE(InOtherProcess([&] { return FileLockTaken(path, LockKind::Exclusive); }));
+  {
+    FileLock reader(path, LockKind::Shared);
+    EXPECT_TRUE(FileLockTaken(path, LockKind::Shared));
+    EXPECT_FALSE(FileLockTaken(path, LockKind::Exclusive));
+  }
+  testing::WriteBytes(root + "/victim", "kept");
+  ASSERT_EQ(::symlink((root + "/victim").c_str(), (root + "/link.lock").c_str()), 0);
+  ASSERT_EQ(::symlink((root + "/nothing").c_str(), (root + "/dangling.lock").c_str()), 0);
+  ASSERT_EQ(::mkfifo((root + "/fifo.lock").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((root + "/folder.lock").c_str(), 0700), 0);
+  for (const char* name : {"link.lock", "dangling.lock", "fifo.lock", "folder.lock"}) {
+    EXPECT_NE(RaisedMessage([&] { FileLock lock(root + "/" + name, LockKind::Exclusive); }), "(nothing raised)")
+        << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(root + "/nothing")) << "nothing is created through a link";
+  EXPECT_EQ(ReadBytes(root + "/victim"), "kept");
 }
 
 }  // namespace

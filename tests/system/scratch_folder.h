@@ -12,18 +12,17 @@
 
 #include "tests/support/byte_files.h"
 #include "tests/support/hooks.h"
+#include "tests/support/outcomes.h"
 #include "tests/support/scratch_home.h"
 
 namespace trassa::sys::testing {
 
 using trassa::testing::FolderNames;
+using trassa::testing::InOtherProcess;
+using trassa::testing::ModeOf;
+using trassa::testing::RaisedMessage;
 using trassa::testing::ReadBytes;
 using trassa::testing::WriteBytes;
-
-unsigned ModeOf(const std::string& path);  // permission bits
-
-// The message of the RunError that `action` raises, or "(nothing raised)".
-std::string RaisedMessage(const std::function<void()>& action);
 
 // The system folder (XDG_DATA_HOME) is root + "/data"; the hooks are unset
 // before and after the test.

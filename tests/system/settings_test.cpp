@@ -2,13 +2,20 @@
 #include "platform/system/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
+#include "platform/system/program_start.h"
+#include "platform/system/text_file.h"
 #include "tests/system/scratch_folder.h"
 
 namespace trassa::sys {
@@ -16,6 +23,13 @@ namespace {
 
 using testing::ReadBytes;
 using testing::WriteBytes;
+
+}  // namespace
+
+// Failures name the values, not the bytes.
+void PrintTo(const Settings& settings, std::ostream* out) { *out << FormatSettings(settings); }
+
+namespace {
 
 TEST(SettingsText, RoundTripsEveryValue) {
   for (const Settings settings : {Settings{}, Settings{true, 0, WindowMode::kWindow},
@@ -41,18 +55,16 @@ TEST_P(SettingsParse, ReadsOursAndRefusesTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, SettingsParse,
     ::testing::Values(
-        TextCase{"Empty", "", Settings{}},
-        TextCase{"CommentsAndBlanks", "# x\n\n   \n", Settings{}},
+        TextCase{"Empty", "", Settings{}}, TextCase{"CommentsAndBlanks", "# x\n\n   \n", Settings{}},
         TextCase{"MissingKeysDefault", "volume=35\n", Settings{false, 35, WindowMode::kFullScreen}},
         TextCase{"CrLfAndSpaces", " mute = 1 \r\nwindow= window\r\n", Settings{true, 80, WindowMode::kWindow}},
         TextCase{"NoFinalLineEnd", "mute=1", Settings{true, 80, WindowMode::kFullScreen}},
         TextCase{"UnknownKeyIgnored", "colour=red\nvolume=100\n", Settings{false, 100, WindowMode::kFullScreen}},
         TextCase{"LaterLineWins", "volume=10\nvolume=20\n", Settings{false, 20, WindowMode::kFullScreen}},
-        TextCase{"LineWithoutEquals", "mute\n", std::nullopt},
-        TextCase{"VolumeTooHigh", "volume=101\n", std::nullopt},
+        TextCase{"LeadingZeros", "mute=01\nvolume=007\n", Settings{true, 7, WindowMode::kFullScreen}},
+        TextCase{"LineWithoutEquals", "mute\n", std::nullopt}, TextCase{"VolumeTooHigh", "volume=101\n", std::nullopt},
         TextCase{"VolumeNegative", "volume=-1\n", std::nullopt},
-        TextCase{"VolumeNotANumber", "volume=loud\n", std::nullopt},
-        TextCase{"VolumeEmpty", "volume=\n", std::nullopt},
+        TextCase{"VolumeNotANumber", "volume=loud\n", std::nullopt}, TextCase{"VolumeEmpty", "volume=\n", std::nullopt},
         TextCase{"MuteNotAFlag", "mute=2\n", std::nullopt},
         TextCase{"UnknownWindowMode", "window=maximised\n", std::nullopt},
         TextCase{"LineTooLong", "#" + std::string(300, 'x') + "\n", std::nullopt},
@@ -76,13 +88,29 @@ TEST_F(SettingsFile, SavedSettingsComeBack) {
   EXPECT_EQ(LoadSettings(), chosen);
   EXPECT_EQ(ReadBytes(File()), FormatSettings(chosen));
   // The rewrite went through a scratch file that is gone afterwards.
-  EXPECT_EQ(testing::FolderNames(WindowsDir()), (std::set<std::string>{"Temp", "settings.ini"}));
+  EXPECT_EQ(testing::FolderNames(WindowsDir()), (std::set<std::string>{"Temp", "settings.ini", "settings.lock"}));
+  EXPECT_EQ(testing::ModeOf(WindowsDir() + "/settings.lock"), 0600u);
 }
 
 TEST_F(SettingsFile, BrokenFileMeansDefaultsAndIsRewritten) {
   for (const std::string& broken : {std::string("volume=999\n"), std::string(100000, 'z')}) {
     WriteBytes(File(), broken);
     EXPECT_EQ(LoadSettings(), Settings{});
+    EXPECT_EQ(ReadBytes(File()), FormatSettings(Settings{}));
+  }
+}
+
+// A sparse file of 50 GiB (one endless line, or a line whose CR is
+// followed by nothing but zero bytes) is read only as far as the reader's
+// cap, a fixed number of bytes, then means the defaults and is rewritten.
+TEST_F(SettingsFile, AHugeFileIsReadOnlyToTheCap) {
+  constexpr std::uintmax_t kFiftyGiB = std::uintmax_t{50} << 30;
+  for (const std::string start : {"", "mute=1\r"}) {
+    SCOPED_TRACE(start);
+    trassa::testing::WriteSparse(File(), start, kFiftyGiB);
+    const std::uint64_t before = trassa::testing::BytesReadSoFar();
+    EXPECT_EQ(LoadSettings(), Settings{});
+    EXPECT_LT(trassa::testing::BytesReadSoFar() - before, 8 * kLineRunOn);
     EXPECT_EQ(ReadBytes(File()), FormatSettings(Settings{}));
   }
 }
@@ -96,6 +124,82 @@ TEST_F(SettingsFile, UpdateKeepsWhatOthersSavedAndWritesOnlyChanges) {
   WriteBytes(File(), "# hand-written\nmute=1\nvolume=30\nwindow=window\n");
   UpdateSettings([](Settings&) {});
   EXPECT_EQ(ReadBytes(File()), "# hand-written\nmute=1\nvolume=30\nwindow=window\n");
+}
+
+// Changes never get lost: two programs change the settings from two threads
+// each, as fast as they can, one program through its settings writer and
+// one without (each change then made on the thread that asks).  Every change
+// adds one to the volume, so a change lost shows as a missing step, and one
+// thread of each program also sets a key of its own; the last value set
+// must be the one in the file.
+constexpr int kHammerSteps = 25;  // four threads of 25 bring the volume to 100
+
+// One program's part: one thread hands its changes over and goes on, the
+// other waits for each.
+void HammerSettings(int program) {
+  std::optional<SettingsWriter> writer;
+  if (program == 0) writer.emplace();
+  std::thread ownKey([program] {
+    for (int i = 0; i < kHammerSteps; ++i) {
+      ChangeSettings([program, i](Settings& s) {
+        ++s.volume;
+        if (program == 0) {
+          s.muted = i % 2 == 0;
+        } else {
+          s.windowMode = i % 2 == 0 ? WindowMode::kWindow : WindowMode::kFullScreen;
+        }
+      });
+    }
+  });
+  std::thread volumeOnly([] {
+    for (int i = 0; i < kHammerSteps; ++i) UpdateSettings([](Settings& s) { ++s.volume; });
+  });
+  ownKey.join();
+  volumeOnly.join();
+}  // the writer's end makes what still waits
+
+TEST_F(SettingsFile, ChangesFromTwoThreadsOfTwoProgramsAllLand) {
+  ASSERT_TRUE(SaveSettings(Settings{false, 0, WindowMode::kFullScreen}));
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  pid_t programs[2];
+  for (int program = 0; program < 2; ++program) {
+    programs[program] = ::fork();
+    if (programs[program] == 0) {
+      ::close(start[1]);
+      char go = 0;
+      if (::read(start[0], &go, 1) != 0) ::_exit(2);  // both start together, when the pipe closes
+      HammerSettings(program);
+      ::_exit(0);
+    }
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (const pid_t pid : programs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(LoadSettings(), (Settings{true, 4 * kHammerSteps, WindowMode::kWindow})) << *ReadBytes(File());
+}
+
+// A program started right after a change finds it in the file, however
+// slow the disk: the start waits for the settings writer.
+TEST_F(SettingsFile, AStartedProgramFindsTheChangesMade) {
+  SetFaultHook([](FileStep step, const std::string& path) {
+    if (step == FileStep::Rename && path.ends_with("/settings.ini")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return 0;
+  });
+  std::optional<std::string> found;
+  SetStartHook([&](const std::string&) { found = ReadBytes(File()); });
+  {
+    const SettingsWriter writer;
+    ChangeSettings([](Settings& s) { s.volume = 12; });
+    StartProgram(Path("level_2.exe"));
+  }
+  EXPECT_EQ(found, FormatSettings(Settings{false, 12, WindowMode::kFullScreen}));
 }
 
 TEST_F(SettingsFile, FailedSaveKeepsTheOldFile) {

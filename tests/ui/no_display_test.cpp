@@ -5,25 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
+#include "tests/support/no_display.h"
 
 namespace trassa::ui {
 namespace {
 
-// Runs in a fresh copy of this test program (the threadsafe death-test
-// style re-executes it), so SDL starts here for the first time.
-[[noreturn]] void RunWithoutDisplay(const char* display) {
-  ::unsetenv("SDL_VIDEODRIVER");
-  if (display)
-    ::setenv("DISPLAY", display, 1);
-  else
-    ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
+// The launcher's loop on a small form: 0 when the window failed, 1 when it
+// was shown; 2 when the loop ran with a window nobody can see.
+int RunSmallForm() {
   Form form;
   form.SetClientSize(60, 40);
   // Reached only when the loop runs with a window nobody can see.
@@ -34,8 +28,7 @@ namespace {
     std::_Exit(2);
   };
   guard.SetEnabled(true);
-  const bool shown = App().Run(form);
-  std::_Exit(shown ? 1 : 0);
+  return App().Run(form) ? 1 : 0;
 }
 
 struct NoDisplayCase {
@@ -47,9 +40,10 @@ struct NoDisplayCase {
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(NoDisplay, TheWindowFailureGoesToTheErrorBoxAndTheLoopDoesNotRun) {
-  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console display device is present";
+  if (trassa::testing::ConsoleDisplayPresent()) GTEST_SKIP() << "a console display device is present";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunWithoutDisplay(GetParam().display), ::testing::ExitedWithCode(0), GetParam().message);
+  EXPECT_EXIT(trassa::testing::RunWithoutDisplay(GetParam().display, RunSmallForm), ::testing::ExitedWithCode(0),
+              GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,7 +19,7 @@ import sys
 
 import draw_levels
 import svg_file
-from draw_levels import F, Svg
+from svg_file import F, Svg
 
 kSize = 256
 # The tile: inset so a desktop's icon grid keeps some air around it.

@@ -23,71 +23,12 @@ import random
 import sys
 
 import svg_file
+from svg_file import F, Pts, Svg
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.normpath(os.path.join(HERE, '..', '..', 'art'))
 
 kFont = "'DejaVu Sans'"
-
-
-def F(v):
-    """A coordinate as short text."""
-    s = f'{v:.2f}'.rstrip('0').rstrip('.')
-    return '0' if s in ('-0', '') else s
-
-
-def Pts(points):
-    return ' '.join(f'{F(x)},{F(y)}' for x, y in points)
-
-
-class Svg:
-    def __init__(self, width, height):
-        self.width = width
-        self.height = height
-        self.defs = []
-        self.body = []
-        self.ids = 0
-
-    def Id(self, stem):
-        self.ids += 1
-        return f'{stem}{self.ids}'
-
-    def Add(self, text):
-        self.body.append(text)
-
-    def Linear(self, stops, x1=0, y1=0, x2=0, y2=1, user=False):
-        """A linear gradient; stops are (offset, colour[, opacity])."""
-        gid = self.Id('g')
-        units = ' gradientUnits="userSpaceOnUse"' if user else ''
-        self.defs.append(
-            f'<linearGradient id="{gid}" x1="{F(x1)}" y1="{F(y1)}" x2="{F(x2)}" y2="{F(y2)}"{units}>'
-            + ''.join(Stop(s) for s in stops) + '</linearGradient>')
-        return f'url(#{gid})'
-
-    def Radial(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, user=False):
-        gid = self.Id('r')
-        units = ' gradientUnits="userSpaceOnUse"' if user else ''
-        focus = ''
-        if fx is not None:
-            focus = f' fx="{F(fx)}" fy="{F(fy)}"'
-        self.defs.append(
-            f'<radialGradient id="{gid}" cx="{F(cx)}" cy="{F(cy)}" r="{F(r)}"{focus}{units}>'
-            + ''.join(Stop(s) for s in stops) + '</radialGradient>')
-        return f'url(#{gid})'
-
-    def Clip(self, inner):
-        cid = self.Id('c')
-        self.defs.append(f'<clipPath id="{cid}">{inner}</clipPath>')
-        return f'url(#{cid})'
-
-    def Text(self):
-        return svg_file.Document(self.width, self.height, self.defs, self.body)
-
-
-def Stop(s):
-    offset, colour = s[0], s[1]
-    opacity = f' stop-opacity="{F(s[2])}"' if len(s) > 2 else ''
-    return f'<stop offset="{F(offset)}" stop-color="{colour}"{opacity}/>'
 
 
 # With --check nothing is written; the sources that differ from the

@@ -81,6 +81,24 @@ int OpenForReading(const std::string& path) {
   return fd;
 }
 
+int OpenLockFile(const std::string& path) {
+  const int fd = OpenRaw(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    error = EACCES;
+  }
+  if (error != 0) {
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 int CreateScratch(const std::string& target, mode_t mode, std::string& scratchPath) {
   // A folder in the file's place could never be replaced: say so at once.
   struct stat existing {};

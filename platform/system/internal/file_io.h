@@ -21,6 +21,14 @@ namespace trassa::sys::detail {
 // close-on-exec and blocking again.
 int OpenForReading(const std::string& path);
 
+// Opens the lock file at `path` for a lock (never for its content),
+// creating it empty with mode 0600 when missing, the only way the layer
+// opens one: never through a link at the last component, never blocking,
+// and only a regular file that this account owns (EACCES otherwise).  The
+// descriptor is close-on-exec.  A lock file holds no data, so the fault
+// hook is not asked.
+int OpenLockFile(const std::string& path);
+
 // Creates a new, empty file beside `target` for an atomic rewrite or copy,
 // the only way the layer creates one: a name nobody could have prepared
 // (".NAME.XXXXXX.part", six random letters or digits), O_CREAT | O_EXCL |

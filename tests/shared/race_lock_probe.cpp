@@ -8,12 +8,12 @@
 
 #include <cstdio>
 
-#include "platform/system/locks.h"
+#include "shared/race_lock.h"
 
 int main() {
-  trassa::sys::JoinRace();
+  trassa::shared::JoinRace();
   if (std::FILE* out = std::fopen("joined.part", "w")) {
-    std::fputs(trassa::sys::HeldRaceLock() >= 0 ? "held" : "free", out);
+    std::fputs(trassa::shared::HoldsRaceLock() ? "held" : "free", out);
     std::fclose(out);
     std::rename("joined.part", "joined");
   }
