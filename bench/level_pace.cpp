@@ -10,8 +10,8 @@
 //        level_pace LEVEL full      the whole 1200 m with the throttle held
 // LEVEL is a level's program name ("level_1").
 //
-// Prints one line of key=value figures (bench/README.md lists them): ticks
-// and presents a second over the measured span, the timer's FrameRate at the
+// Prints one line of key=value figures (bench/README.md lists them): ticks,
+// presents and composed frames a second over the measured span, the timer's FrameRate at the
 // end (what Ctrl+F shows), CPU per cent of one core over all threads of the
 // process (utime + stime of /proc/self/stat) and per thread (the tick loop,
 // the present thread, the sound, the rest), the display server's CPU when
@@ -126,6 +126,7 @@ class PacedLevel : public trassa::levels::TForm1 {
       measureStart_ = now;
       measureTicks_ = ticks_;
       measurePresents_ = DXDraw.PresentCount();
+      measureComposed_ = DXDraw.ComposedCount();
       measureCpu_ = CpuSeconds();
       measureThreads_ = ThreadCpuSeconds();
       measureServer_ = ServerCpuSeconds();
@@ -149,15 +150,16 @@ class PacedLevel : public trassa::levels::TForm1 {
     const double span = std::chrono::duration<double>(now - (race_ ? first_ : measureStart_)).count();
     const long long ticks = ticks_ - (race_ ? 0 : measureTicks_);
     const long long presents = DXDraw.PresentCount() - (race_ ? 0 : measurePresents_);
+    const long long composed = DXDraw.ComposedCount() - (race_ ? 0 : measureComposed_);
     const double cpu = CpuSeconds() - (race_ ? 0 : measureCpu_);
     std::map<std::string, double> threads = ThreadCpuSeconds();
     for (auto& [role, seconds] : threads) seconds -= race_ ? 0 : measureThreads_[role];
     const double server = ServerCpuSeconds() - (race_ ? 0 : measureServer_);
     std::printf("mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
-                "frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f cpu_audio=%.1f cpu_other=%.1f "
+                "composed=%lld composed_per_s=%.1f frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f cpu_audio=%.1f cpu_other=%.1f "
                 "server_cpu_percent=%.1f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f presenter=%s\n",
                 race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span,
-                DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
+                composed, composed / span, DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
                 100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
                 100.0 * server / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
                 static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(),
@@ -174,6 +176,7 @@ class PacedLevel : public trassa::levels::TForm1 {
   Clock::time_point measureStart_;
   long long measureTicks_ = 0;
   long long measurePresents_ = 0;
+  long long measureComposed_ = 0;
   double measureCpu_ = 0;
   std::map<std::string, double> measureThreads_;
   double measureServer_ = 0;

@@ -182,15 +182,16 @@ int RunLevelProgram(LevelForm& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Translate(event, host, form, devices);
     if (!host.Step()) break;
-    // Until the next tick or the next present of a waiting frame, whichever
-    // comes first; with nothing to tick, until the next message.
-    const std::int64_t present = form.DXDraw.MicrosUntilPresent();
+    // Until the next tick: a waiting frame goes out with it, at most a tick
+    // later than it could, so presents wake the loop no more often.  With
+    // nothing to tick, until the next message or the next present of a
+    // waiting frame, whichever comes first.
     if (!form.DXTimer.Enabled() || !host.Active()) {
+      const std::int64_t present = form.DXDraw.MicrosUntilPresent();
       const std::int64_t wait = present < 0 ? kIdleWaitMs : std::min<std::int64_t>(kIdleWaitMs, (present + 999) / 1000);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     } else {
-      std::int64_t wait = form.DXTimer.MicrosUntilDue();
-      if (present >= 0) wait = std::min(wait, present);
+      const std::int64_t wait = form.DXTimer.MicrosUntilDue();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
   }
