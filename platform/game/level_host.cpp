@@ -98,10 +98,20 @@ bool LevelHost::Step() {
   queue_.clear();
   if (!Running()) return false;
   form_.DXInput.SetApplicationActive(active_);
-  form_.DXTimer.Idle(active_);
+  // Of the ticks the loop let wait and now runs back to back only the last
+  // frame goes to the screen: the picture is as new as the loop's wake.
+  TDXTimer& timer = form_.DXTimer;
+  const bool moreWaiting = (active_ || !timer.ActiveOnly) && timer.MoreWaitingTicksDue();
+  form_.DXDraw.HoldPresents(moreWaiting);
+  timer.Idle(active_);
+  form_.DXDraw.HoldPresents(false);
   // The newest frame, if the display could not take it when it was composed.
-  form_.DXDraw.PresentPending();
+  if (!moreWaiting) form_.DXDraw.PresentPending();
   return Running();
+}
+
+std::int64_t LevelHost::MicrosUntilWake() {
+  return form_.DXTimer.PlanWake(kLetTicksWaitMicros, form_.DXDraw.MicrosUntilPresent());
 }
 
 void LevelHost::ToggleWindowMode() { form_.DXDraw.SetFullScreen(!form_.DXDraw.FullScreen()); }
@@ -212,16 +222,16 @@ int RunLevelProgram(LevelForm& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Translate(event, host, form, devices);
     if (!host.Step()) break;
-    // Until the next tick: a waiting frame goes out with it, at most a tick
-    // later than it could, so presents wake the loop no more often.  With
-    // nothing to tick, until the next message or the next present of a
-    // waiting frame, whichever comes first.
+    // While ticking, until the wake the timer plans: a few milliseconds of
+    // ticks at a time, or the next present, whichever comes first (a wake
+    // costs more than a tick).  With nothing to tick, until the next
+    // message or the next present of a waiting frame, whichever comes first.
     if (!form.DXTimer.Enabled() || !host.Active()) {
       const std::int64_t present = form.DXDraw.MicrosUntilPresent();
       const std::int64_t wait = present < 0 ? kIdleWaitMs : std::min<std::int64_t>(kIdleWaitMs, (present + 999) / 1000);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     } else {
-      const std::int64_t wait = form.DXTimer.MicrosUntilDue();
+      const std::int64_t wait = host.MicrosUntilWake();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
   }
