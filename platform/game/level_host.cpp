@@ -98,15 +98,15 @@ bool LevelHost::Step() {
   queue_.clear();
   if (!Running()) return false;
   form_.DXInput.SetApplicationActive(active_);
-  // Of the ticks the loop let wait and now runs back to back only the last
-  // frame goes to the screen: the picture is as new as the loop's wake.
+  // Of the ticks run back to back after a wake only the last frame goes to
+  // the screen: the picture is as new as the wake.
   TDXTimer& timer = form_.DXTimer;
-  const bool moreWaiting = (active_ || !timer.ActiveOnly) && timer.MoreWaitingTicksDue();
-  form_.DXDraw.HoldPresents(moreWaiting);
+  const bool moreDue = (active_ || !timer.ActiveOnly) && timer.MoreTicksOfTheRunDue();
+  form_.DXDraw.HoldPresents(moreDue);
   timer.Idle(active_);
   form_.DXDraw.HoldPresents(false);
   // The newest frame, if the display could not take it when it was composed.
-  if (!moreWaiting) form_.DXDraw.PresentPending();
+  if (!moreDue) form_.DXDraw.PresentPending();
   return Running();
 }
 

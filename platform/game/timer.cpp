@@ -13,7 +13,7 @@ void TDXTimer::Restart(std::int64_t nowMicros) {
   windowStartMs_ = nowMicros / 1000;
   lastTickMs_ = windowStartMs_;
   dueMicros_ = nowMicros;
-  wakeMicros_ = 0;
+  wakeMicros_ = kNoWake;
 }
 
 void TDXTimer::SetEnabled(bool enabled) {
@@ -29,9 +29,9 @@ std::int64_t TDXTimer::MicrosUntilDue() {
 std::int64_t TDXTimer::PlanWake(std::int64_t waitMicros, std::int64_t wakeByMicros) {
   const std::int64_t now = clock_->NowMicros();
   if (now >= dueMicros_) return 0;
-  const std::int64_t wait = std::max<std::int64_t>(1, waitMicros);
+  const std::int64_t wait = std::max<std::int64_t>(0, waitMicros);
   std::int64_t wake = dueMicros_ + wait;
-  if (wakeByMicros >= 0) {
+  if (wakeByMicros >= 0 && wait > 0) {
     const std::int64_t by = std::max(dueMicros_, now + wakeByMicros);
     // Up to that moment in even steps, none longer than the wait: two
     // wakes a display refresh rather than three, the last of them at it.
@@ -42,9 +42,9 @@ std::int64_t TDXTimer::PlanWake(std::int64_t waitMicros, std::int64_t wakeByMicr
   return wake - now;
 }
 
-bool TDXTimer::MoreWaitingTicksDue() {
-  if (!enabled_) return false;
-  return dueMicros_ + kMinTickMicros <= std::min(wakeMicros_, clock_->NowMicros());
+bool TDXTimer::MoreTicksOfTheRunDue() {
+  if (!enabled_ || dueMicros_ - wakeMicros_ >= kMaxCatchUpMicros) return false;
+  return dueMicros_ + kMinTickMicros <= clock_->NowMicros();
 }
 
 bool TDXTimer::Idle(bool applicationActive) {

@@ -10,6 +10,7 @@
 // catch-up limit are the same either way.
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "platform/game/clock.h"
 
@@ -47,9 +48,11 @@ class TDXTimer {
   // The ticks whose deadlines fall within that wait count as run as much
   // earlier as they were let wait.
   std::int64_t PlanWake(std::int64_t waitMicros, std::int64_t wakeByMicros = -1);
-  // Whether another tick the loop let wait is due after the one due now (of
-  // a run of such ticks the loop shows only the last frame).
-  bool MoreWaitingTicksDue();
+  // Whether another tick is due after the one due now, in the run of ticks
+  // the loop began at its planned wake (ticks whose deadlines come less
+  // than kMaxCatchUpMicros after that wake); of such a run the loop shows
+  // only the last frame.
+  bool MoreTicksOfTheRunDue();
 
   // How the pace held (benchmarks): the stalls that restarted the deadlines,
   // and the largest lateness of a tick behind its deadline, in microseconds
@@ -79,7 +82,9 @@ class TDXTimer {
   std::int64_t windowStartMs_ = 0;
   std::int64_t lastTickMs_ = 0;
   std::int64_t dueMicros_ = 0;
-  std::int64_t wakeMicros_ = 0;  // the planned wake; deadlines up to it were let wait
+  // The planned wake; the ticks due up to it were let wait.
+  static constexpr std::int64_t kNoWake = std::numeric_limits<std::int64_t>::min() / 2;
+  std::int64_t wakeMicros_ = kNoWake;
   long long stalls_ = 0;
   std::int64_t latestMicros_ = 0;
 };
