@@ -101,13 +101,18 @@ bool LevelHost::Step() {
   // Of the ticks run back to back after a wake only the last frame goes to
   // the screen: the picture is as new as the wake.
   TDXTimer& timer = form_.DXTimer;
-  const bool moreDue = (active_ || !timer.ActiveOnly) && timer.MoreTicksOfTheRunDue();
+  const bool moreDue = TicksOfTheRunDue() > 1;
   form_.DXDraw.HoldPresents(moreDue);
   timer.Idle(active_);
   form_.DXDraw.HoldPresents(false);
   // The newest frame, if the display could not take it when it was composed.
   if (!moreDue) form_.DXDraw.PresentPending();
   return Running();
+}
+
+std::int64_t LevelHost::TicksOfTheRunDue() {
+  TDXTimer& timer = form_.DXTimer;
+  return active_ || !timer.ActiveOnly ? timer.TicksOfTheRunDue() : 0;
 }
 
 std::int64_t LevelHost::MicrosUntilWake() {
@@ -222,6 +227,11 @@ int RunLevelProgram(LevelForm& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Translate(event, host, form, devices);
     if (!host.Step()) break;
+    // The rest of the run follows at once; what happens meanwhile is read
+    // after it (a run takes well under a millisecond).
+    bool running = true;
+    while (running && host.TicksOfTheRunDue() > 0) running = host.Step();
+    if (!running) break;
     // While ticking, until the wake the timer plans: a few milliseconds of
     // ticks at a time, or the next present, whichever comes first (a wake
     // costs more than a tick).  With nothing to tick, until the next

@@ -42,9 +42,11 @@ std::int64_t TDXTimer::PlanWake(std::int64_t waitMicros, std::int64_t wakeByMicr
   return wake - now;
 }
 
-bool TDXTimer::MoreTicksOfTheRunDue() {
-  if (!enabled_ || dueMicros_ - wakeMicros_ >= kMaxCatchUpMicros) return false;
-  return dueMicros_ + kMinTickMicros <= clock_->NowMicros();
+std::int64_t TDXTimer::TicksOfTheRunDue() {
+  const std::int64_t now = clock_->NowMicros();
+  if (!enabled_ || now < dueMicros_ || dueMicros_ - wakeMicros_ >= kMaxCatchUpMicros) return 0;
+  const std::int64_t last = std::min(now, wakeMicros_ + kMaxCatchUpMicros - 1);
+  return (last - dueMicros_) / kMinTickMicros + 1;
 }
 
 bool TDXTimer::Idle(bool applicationActive) {

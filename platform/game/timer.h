@@ -48,11 +48,12 @@ class TDXTimer {
   // The ticks whose deadlines fall within that wait count as run as much
   // earlier as they were let wait.
   std::int64_t PlanWake(std::int64_t waitMicros, std::int64_t wakeByMicros = -1);
-  // Whether another tick is due after the one due now, in the run of ticks
-  // the loop began at its planned wake (ticks whose deadlines come less
-  // than kMaxCatchUpMicros after that wake); of such a run the loop shows
-  // only the last frame.
-  bool MoreTicksOfTheRunDue();
+  // How many ticks are due now of the run the loop began at its planned
+  // wake (the ticks whose deadlines come less than kMaxCatchUpMicros after
+  // that wake): the loop runs them back to back and shows only the last
+  // frame.  0 while the loop wakes for every tick, as on a machine too slow
+  // for 1000 ticks a second.
+  std::int64_t TicksOfTheRunDue();
 
   // How the pace held (benchmarks): the stalls that restarted the deadlines,
   // and the largest lateness of a tick behind its deadline, in microseconds

@@ -223,7 +223,7 @@ TEST_F(TimerTest, TicksLetWaitCountAsRunWhenTheLoopMeantToRunThem) {
   for (int wake = 0; wake <= 400; ++wake) {
     int run = 0;
     for (;;) {
-      const bool more = timer.MoreTicksOfTheRunDue();
+      const bool more = timer.TicksOfTheRunDue() > 1;
       if (!timer.Idle(true)) break;
       ++run;
       moreWaiting += more ? 1 : 0;
@@ -251,7 +251,7 @@ TEST_F(TimerTest, AWakeLaterThanPlannedByTheCatchUpLimitRestartsTheDeadlines) {
   // Planned for 9000 (ticks due 1000 to 9000); woken 19.999 ms late: every
   // tick made up, the first 27.999 ms behind its deadline.
   clock.AdvanceMicros(timer.PlanWake(8'000) + 19'999);
-  EXPECT_TRUE(timer.MoreTicksOfTheRunDue());
+  EXPECT_EQ(timer.TicksOfTheRunDue(), 28);
   int ticks = 0;
   while (timer.Idle(true)) ++ticks;
   EXPECT_EQ(ticks, 28);
