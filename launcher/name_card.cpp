@@ -22,10 +22,6 @@ namespace {
 
 const ui::Font kNameFont{"Tahoma", 16, true, false, false, ui::kClWindowText};
 
-// Shown in the error box when a race is already running.
-constexpr const char* kRaceRunningText =
-    "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
-
 // The card's two buttons: pictures with their own transparency, no shift
 // when pressed, the picture filling the button.
 void SetUpCardButton(TBBut& b, ui::Panel& card, int left, int top, int width, int height,
@@ -64,10 +60,18 @@ void NameCard::BBut4Click() {
 void NameCard::BBut10Click() {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
-  if (!shared::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(kRaceRunningText).value());
+  if (!shared::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(shared::kRaceRunningText).value());
   shared::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
+  // One rule for every program of the race, before anything is copied: the
+  // level programs and the launcher that the last level (or Esc) starts
+  // again, and their folders, are ones nobody but the player and root can
+  // change.  So a race that starts also finishes; an unsafe one is named.
+  for (const shared::ChainCopy& program : shared::kRaceStart.programs) {
+    sys::RequireSafeProgram(currentDir + std::string(program.from));
+  }
+  sys::RequireSafeProgram(currentDir + "/" + std::string(shared::kLauncherProgram));
   // Copies are made as programs (mode 0700) and closed before level_1 runs.
   // A copy that fails (a missing program, a full disk) is reported, the
   // copies made so far are taken back, and the launcher stays open.

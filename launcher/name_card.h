@@ -20,7 +20,9 @@ class NameCard : public FormPart {
   // programs into the temp folder, ends the launcher (terminate request),
   // writes the hand-over files, puts a plain working copy of the records pair
   // there and starts level_1, which takes the lock over.  A race already
-  // running, or a program copy that fails, is reported in the error box and
+  // running, a program of the race (a level's file, the launcher) that
+  // another account could change (sys::RequireSafeProgram), or a program
+  // copy that fails, is reported in the error box and
   // the launcher stays open; a later failing file step ends the handler with
   // its error, so no level starts, and the launcher ends all the same.
   void BBut10Click();

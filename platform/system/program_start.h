@@ -17,10 +17,22 @@ namespace trassa::sys {
 // so the program finds them.
 // The result is ignored (a missing program starts nothing); finished
 // children are reaped. A program that another account could have changed
-// is never started: a link, a file not owned by this account or root or
-// writable by others, or one in a folder others can write to raises
-// RunError "File access denied".
+// is never started: RequireSafeProgram raises first.
 void StartProgram(std::string_view path);
+
+// The one rule for every program the game copies or starts.  Why the
+// program at `path` (ProgramPath applied) is one that another account could
+// have changed, naming the file or folder and the fault ("Unsafe folder
+// /srv/game: other accounts can write to it"), or "" when nobody but this
+// account and root can change it: the file is a regular file, not a link,
+// owned by this account or root and writable by neither group nor others,
+// and so is every folder above it up to the root, except that a folder open
+// to all with the sticky bit (/tmp), owned by this account or root, may
+// hold an entry that is this account's or root's.  A missing file counts as
+// safe (nothing would start), its folders do not.
+std::string ProgramUnsafeReason(std::string_view path);
+// Raises RunError with that reason (Errno() EACCES) when there is one.
+void RequireSafeProgram(std::string_view path);
 
 // Opens a "mailto:" link with xdg-open when that is installed; result ignored.
 void OpenMailLink(std::string_view link);
