@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shared/hand_off.h"
 
+#include <cerrno>
+
 #include "platform/system/convert.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/run_error.h"
@@ -55,6 +57,26 @@ bool Readable(const std::string& path) {
   if (!file.TryReset()) return false;
   file.Close();
   return true;
+}
+
+// The errors of the records' place rather than of the race's own files (a
+// working copy missing, a score line that is no number): the lock still
+// held by another program, a full disk, a folder that refuses writing, a
+// failing disk.  A time that meets one of them is kept for later.
+bool RecordsUnwritable(int errnoValue) {
+  switch (errnoValue) {
+    case EBUSY:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case EIO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -113,6 +135,7 @@ void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
     // No race time is lost: one that did not reach the records is kept
     // for the launcher's next start; one past the commit is finished by
     // that start's recovery anyway.
+    if (!committed && !RecordsUnwritable(error.Errno())) throw;
     if (!committed) {
       try {
         KeepEntry(windowsDir, folder, scoreLine, name);

@@ -81,6 +81,19 @@ int EqualEntries(const std::string& scorePath, const std::string& namePath, cons
   return equal;
 }
 
+// What a killed entering leaves in the kept folder: the working pair, its
+// scramblings' scratch copies, and the scratch files of unfinished rewrites
+// (of the entries' files too).  Only while no entering runs.
+void RemoveLeftovers(const std::string& folder) {
+  for (const char* work : {kWorkScores, kWorkNames}) {
+    const std::string path = folder + work;
+    const std::string scratch = path + std::string(kScrambleScratch);
+    RemoveIfPresent(path);
+    RemoveIfPresent(scratch);
+  }
+  sys::RemoveEveryScratchLeftover(folder);
+}
+
 // Enters the entry at `path` into its pair and removes the file.  The order
 // of the steps is what makes a kill at any of them harmless (header).
 void EnterEntry(const std::string& folder, const std::string& path) {
@@ -101,8 +114,6 @@ void EnterEntry(const std::string& folder, const std::string& path) {
   }
   sys::DeleteFile(path);
   sys::FlushFolder(folder);
-  RemoveIfPresent(scores);
-  RemoveIfPresent(names);
 }
 
 }  // namespace
@@ -126,6 +137,7 @@ std::vector<std::string> EnterKeptEntries(const std::string& windowsDir) {
   try {
     if (!sys::IsFolder(folder)) return failures;
     sys::MakePrivateFolder(folder);
+    RemoveLeftovers(folder);
   } catch (const sys::RunError& error) {
     failures.emplace_back(error.what());
     return failures;
@@ -137,6 +149,11 @@ std::vector<std::string> EnterKeptEntries(const std::string& windowsDir) {
     } catch (const sys::RunError& error) {
       failures.push_back(sys::PathInMessage(path) + ": " + error.what());
     }
+  }
+  try {
+    RemoveLeftovers(folder);
+  } catch (const sys::RunError& error) {
+    failures.emplace_back(error.what());
   }
   return failures;
 }

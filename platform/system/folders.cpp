@@ -140,81 +140,78 @@ std::string Joined(const std::vector<std::string>& names) {
   return path.empty() ? "/" : path;
 }
 
+// Opens the root, checked (CheckPathPart).
+int OpenCheckedRoot() {
+  const int root = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root < 0) RaiseIoError(errno);
+  struct stat info {};
+  if (::fstat(root, &info) != 0) {
+    const int error = errno;
+    ::close(root);
+    RaiseIoError(error);
+  }
+  CheckPathPart("/", info);
+  return root;
+}
+
 // Walks the absolute `path` from the root down, each folder opened without
 // following a link (O_NOFOLLOW | O_DIRECTORY) and checked (CheckPathPart),
 // making a missing one with mode 0700.  A link met on the way is followed
 // only when it is this account's or root's, in a folder already found
 // safe; its target is walked the same way.  Raises RunError naming the
-// first part that fails.
+// first part that fails.  One folder is open at a time.
 void WalkFolderPath(const std::string& path) {
-  std::vector<int> open;  // the folders walked so far, root first
-  std::vector<std::string> names;
-  const auto closeAll = [&open] {
-    for (const int fd : open) ::close(fd);
-    open.clear();
-  };
-  const auto openRoot = [&] {
-    closeAll();
-    names.clear();
-    const int root = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) RaiseIoError(errno);
-    open.push_back(root);
-    struct stat info {};
-    if (::fstat(root, &info) != 0) RaiseIoError(errno);
-    CheckPathPart("/", info);
-  };
-  try {
-    openRoot();
-    std::deque<std::string> parts = PartsOf(path);
-    int links = 0;
-    while (!parts.empty()) {
-      const std::string name = parts.front();
-      parts.pop_front();
-      if (name == ".") continue;
-      if (name == "..") {
-        if (open.size() > 1) {
-          ::close(open.back());
-          open.pop_back();
-          names.pop_back();
-        }
-        continue;
-      }
-      names.push_back(name);
-      const std::string here = Joined(names);
-      struct stat entry {};
-      if (::fstatat(open.back(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) RaiseIoError(errno);
-        if (::mkdirat(open.back(), name.c_str(), 0700) != 0 && errno != EEXIST) RaiseIoError(errno);
-        if (::fstatat(open.back(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) RaiseIoError(errno);
-      }
-      if (S_ISLNK(entry.st_mode)) {
-        if (entry.st_uid != ::geteuid() && entry.st_uid != 0) RaiseUnsafeFolder(here, "it is a link of another account");
-        if (++links > kLinkLimit) RaiseIoError(ELOOP);
-        std::string target(static_cast<std::size_t>(entry.st_size > 0 ? entry.st_size : 4096) + 1, '\0');
-        const ssize_t length = ::readlinkat(open.back(), name.c_str(), target.data(), target.size());
-        if (length < 0) RaiseIoError(errno);
-        target.resize(static_cast<std::size_t>(length));
-        names.pop_back();
-        if (!target.empty() && target.front() == '/') openRoot();
-        std::deque<std::string> inner = PartsOf(target);
-        parts.insert(parts.begin(), inner.begin(), inner.end());
-        continue;
-      }
-      const int fd = ::openat(open.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0) {
-        if (errno == ENOTDIR) RaiseUnsafeFolder(here, "it is not a folder");
-        RaiseIoError(errno);
-      }
-      open.push_back(fd);
-      struct stat info {};
-      if (::fstat(fd, &info) != 0) RaiseIoError(errno);
-      CheckPathPart(here, info);
+  std::vector<std::string> names;  // the real path walked so far
+  std::deque<std::string> parts = PartsOf(path);
+  int links = 0;
+  auto current = std::make_unique<Descriptor>(OpenCheckedRoot());
+  while (!parts.empty()) {
+    const std::string name = parts.front();
+    parts.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      // Back up the real path walked, so walked again from the root.
+      if (!names.empty()) names.pop_back();
+      for (auto it = names.rbegin(); it != names.rend(); ++it) parts.push_front(*it);
+      names.clear();
+      current = std::make_unique<Descriptor>(OpenCheckedRoot());
+      continue;
     }
-  } catch (...) {
-    closeAll();
-    throw;
+    names.push_back(name);
+    const std::string here = Joined(names);
+    const int parent = current->Get();
+    struct stat entry {};
+    if (::fstatat(parent, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) RaiseIoError(errno);
+      if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) RaiseIoError(errno);
+      if (::fstatat(parent, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) RaiseIoError(errno);
+    }
+    if (S_ISLNK(entry.st_mode)) {
+      if (entry.st_uid != ::geteuid() && entry.st_uid != 0) RaiseUnsafeFolder(here, "it is a link of another account");
+      if (++links > kLinkLimit) RaiseIoError(ELOOP);
+      std::string target(static_cast<std::size_t>(entry.st_size > 0 ? entry.st_size : 4096) + 1, '\0');
+      const ssize_t length = ::readlinkat(parent, name.c_str(), target.data(), target.size());
+      if (length < 0) RaiseIoError(errno);
+      target.resize(static_cast<std::size_t>(length));
+      names.pop_back();
+      if (!target.empty() && target.front() == '/') {
+        names.clear();
+        current = std::make_unique<Descriptor>(OpenCheckedRoot());
+      }
+      std::deque<std::string> inner = PartsOf(target);
+      parts.insert(parts.begin(), inner.begin(), inner.end());
+      continue;
+    }
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOTDIR) RaiseUnsafeFolder(here, "it is not a folder");
+      RaiseIoError(errno);
+    }
+    current = std::make_unique<Descriptor>(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) RaiseIoError(errno);
+    CheckPathPart(here, info);
   }
-  closeAll();
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ bool CommitScratch(int fd, const std::string& scratchPath, const std::string& ta
 // Whether `entry` (a name in a folder, no path) is a scratch file of the
 // file named `name` in the same folder, finished or not.
 bool IsScratchName(std::string_view entry, std::string_view name);
+// How many bytes a scratch file's name has after the name it stands for
+// (".XXXXXX.part").
+inline constexpr std::size_t kScratchNameEnd = 1 + 6 + 5;
 
 bool ReadSome(int fd, const std::string& path, char* data, std::size_t size, std::size_t& got);
 bool WriteAll(int fd, const std::string& path, std::string_view data);
