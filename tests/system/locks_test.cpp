@@ -119,6 +119,7 @@ TEST_F(LocksTest, AFolderLockFileOpensOnlyToTheFoldersWriters) {
   EXPECT_EQ(ModeOf(lock), 0600u) << "an old lock file that others could open";
 
   testing::WriteBytes(root + "/victim", "kept");
+  ASSERT_EQ(::chmod((root + "/victim").c_str(), 0644), 0);
   std::filesystem::remove(lock);
   ASSERT_EQ(::symlink((root + "/victim").c_str(), lock.c_str()), 0);
   EXPECT_EQ(RaisedMessage([&] { FolderLock held(root, kLockName, LockKind::Exclusive); }), "File access denied");
@@ -126,7 +127,7 @@ TEST_F(LocksTest, AFolderLockFileOpensOnlyToTheFoldersWriters) {
   ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
   EXPECT_EQ(RaisedMessage([&] { FolderLock held(root, kLockName, LockKind::Exclusive); }), "File access denied");
   EXPECT_EQ(ReadBytes(root + "/victim"), "kept");
-  EXPECT_EQ(ModeOf(root + "/victim"), 0600u);
+  EXPECT_EQ(ModeOf(root + "/victim"), 0644u);
 }
 
 // Another account that may read the folder but not write it can hold
