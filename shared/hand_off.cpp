@@ -122,8 +122,7 @@ void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
     // report what is missing.
     const std::string pairScores = lock.Folder() + std::string(kPairFiles[0].name);
     const std::string pairNames = lock.Folder() + std::string(kPairFiles[1].name);
-    if (sys::FileExists(scorePath) && sys::FileExists(namePath) && Readable(pairScores) &&
-        Readable(pairNames) &&
+    if (sys::FileExists(scorePath) && sys::FileExists(namePath) && Readable(pairScores) && Readable(pairNames) &&
         !(HoldsUnscrambled(scorePath, pairScores) && HoldsUnscrambled(namePath, pairNames))) {
       CopyPlainPair(lock, {kPairFiles[0].name, kPairFiles[1].name}, scorePath, namePath);
     }

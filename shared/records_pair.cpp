@@ -85,8 +85,8 @@ void RecoverRecordsPair(const RecordsLock& lock) {
   DiscardWorkingFiles(lock);
 }
 
-void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath,
-                        const std::string& plainNamePath, bool* committed) {
+void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath, const std::string& plainNamePath,
+                        bool* committed) {
   RecoverRecordsPair(lock);
   const std::array<std::string, 2> plainPaths{plainScorePath, plainNamePath};
   try {

@@ -48,8 +48,8 @@ class RecordsLock {
 // `committed` is given it is set once the journal is written: from then on
 // the new pair is the records, whatever fails (the next recovery finishes
 // it).
-void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath,
-                        const std::string& plainNamePath, bool* committed = nullptr);
+void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath, const std::string& plainNamePath,
+                        bool* committed = nullptr);
 
 // Completes (journal present) or discards (journal absent) an interrupted
 // update of the pair in the lock's folder (exclusive), and removes its

@@ -121,7 +121,9 @@ std::string ProgramUnsafeReason(std::string_view path) {
   }
   const std::string asked = program.find('/') == std::string::npos ? "." : program.substr(0, program.rfind('/') + 1);
   std::unique_ptr<char, decltype(&std::free)> folder(::realpath(asked.c_str(), nullptr), &std::free);
-  if (!folder) return detail::UnsafeText("folder", asked, errno == ENOENT ? "it does not exist" : "it cannot be checked");
+  if (!folder) {
+    return detail::UnsafeText("folder", asked, errno == ENOENT ? "it does not exist" : "it cannot be checked");
+  }
   std::string current = folder.get();
   std::optional<struct stat> child;
   if (present) child = file;

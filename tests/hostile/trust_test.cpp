@@ -166,9 +166,10 @@ TEST_F(HostileFiles, AnotherAccountCannotHoldTheRecordsBack) {
   ::trassa::testing::OpenPathToOthers(Game());
   const std::string lock = Game(std::string(shared::kPairLock));
   // Both for longer than the lock waits below, then they end by themselves.
-  ASSERT_EQ(::trassa::testing::RunAsOtherAccount("(timeout 8 flock -x '" + Game() + "' sleep 8 >/dev/null 2>&1 &); " +
-                                                  "(timeout 8 flock -x '" + lock + "' sleep 8 >/dev/null 2>&1 &); sleep 0.5"),
-            0);
+  ASSERT_EQ(
+      ::trassa::testing::RunAsOtherAccount("(timeout 8 flock -x '" + Game() + "' sleep 8 >/dev/null 2>&1 &); " +
+                                           "(timeout 8 flock -x '" + lock + "' sleep 8 >/dev/null 2>&1 &); sleep 0.5"),
+      0);
   sys::SetLockWait(std::chrono::milliseconds(500));
   EXPECT_EQ(WholeRace("Eve"), Messages{});
   EXPECT_EQ(LauncherTable(), kAfterRace);
@@ -236,12 +237,12 @@ std::function<std::unique_ptr<Holder>(HostileFiles&)> FailNewPair(sys::FileStep 
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocked, KeptTime,
-    ::testing::Values(Blocker{"LockHeldByAnotherProgram", "File is busy", HoldTheRecordsLock},
-                      Blocker{"ReadOnlyGameFolder", "File access denied", FailNewPair(sys::FileStep::OpenWrite, EROFS)},
-                      Blocker{"FullDisk", "Disk full", FailNewPair(sys::FileStep::Write, ENOSPC)}),
-    [](const ::testing::TestParamInfo<Blocker>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Blocked, KeptTime,
+                         ::testing::Values(Blocker{"LockHeldByAnotherProgram", "File is busy", HoldTheRecordsLock},
+                                           Blocker{"ReadOnlyGameFolder", "File access denied",
+                                                   FailNewPair(sys::FileStep::OpenWrite, EROFS)},
+                                           Blocker{"FullDisk", "Disk full", FailNewPair(sys::FileStep::Write, ENOSPC)}),
+                         [](const ::testing::TestParamInfo<Blocker>& info) { return std::string(info.param.label); });
 
 // ---- A level outside a race refuses -----------------------------------------
 

@@ -175,8 +175,7 @@ TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
     const Pair recovered = LauncherPair();
     EXPECT_NE(recovered, Pair::Mixed) << "killed at step " << step;
     (recovered == Pair::New ? endedNew : endedOld) += 1;
-    EXPECT_EQ(FolderNames(launcherDir), kPairFolder)
-        << "killed at step " << step;
+    EXPECT_EQ(FolderNames(launcherDir), kPairFolder) << "killed at step " << step;
   }
   // Kills before the commit keep the old records, kills after it finish the
   // new ones; both must have happened for the walk to mean anything.
@@ -312,8 +311,8 @@ TEST_P(RecordsDiskFault, EveryWriteAndFlushFailsSafely) {
   EXPECT_GT(beforeCommit, 0);
   EXPECT_GT(afterCommit, 0);
   std::cout << "[ records ] " << fault.label << " at " << beforeCommit + afterCommit
-            << " writes and flushes: " << beforeCommit << " before the commit kept the time, "
-            << afterCommit << " after it were finished by recovery\n";
+            << " writes and flushes: " << beforeCommit << " before the commit kept the time, " << afterCommit
+            << " after it were finished by recovery\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, RecordsDiskFault,

@@ -4,9 +4,9 @@
 #include "shared/race_lock.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -91,8 +91,7 @@ TEST_F(LocksTest, AFolderLockIsSharedByReadersAndHeldAloneByAWriter) {
   ::nanosleep(&settle, nullptr);
   EXPECT_TRUE(FolderLockTaken(root, LockKind::Exclusive));
   ::waitpid(holder, nullptr, 0);
-  EXPECT_EQ(RaisedMessage([&] { FolderLock lock(root + "/missing", kLockName, LockKind::Shared); }),
-            "File not found");
+  EXPECT_EQ(RaisedMessage([&] { FolderLock lock(root + "/missing", kLockName, LockKind::Shared); }), "File not found");
 }
 
 // The folder's lock file lets in exactly the accounts that may write the
@@ -139,8 +138,10 @@ TEST_F(LocksTest, AnAccountThatCannotWriteTheFolderCannotHoldItsLock) {
   ASSERT_TRUE(FolderLockTaken(root, LockKind::Exclusive));  // the lock file is there
   const std::string lock = root + "/" + kLockName;
   // In the background, for longer than the lock waits below.
-  ASSERT_EQ(trassa::testing::RunAsOtherAccount("(timeout 3 flock -x '" + root + "' sleep 3 >/dev/null 2>&1 &); "
-                                       "(timeout 3 flock -x '" + lock + "' sleep 3 >/dev/null 2>&1 &); sleep 0.3"),
+  ASSERT_EQ(trassa::testing::RunAsOtherAccount("(timeout 3 flock -x '" + root +
+                                               "' sleep 3 >/dev/null 2>&1 &); "
+                                               "(timeout 3 flock -x '" +
+                                               lock + "' sleep 3 >/dev/null 2>&1 &); sleep 0.3"),
             0);
   EXPECT_NE(trassa::testing::RunAsOtherAccount("flock -n -s '" + lock + "' true 2>/dev/null"), 0);
   SetLockWait(std::chrono::milliseconds(200));
