@@ -48,8 +48,6 @@ using ::trassa::testing::FolderNames;
 using ::trassa::testing::ReadBytes;
 using ::trassa::testing::WriteBytes;
 
-// The player's records after the whole race of WholeRace("Eve").
-const Table kAfterRace{{"261015", "281244", "301010"}, {"Ann", "Eve", "\xC1\xEE\xF0\xE8\xF1"}};
 const char* const kRaceRunning = "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
 
 std::string Scrambled(const std::vector<std::string>& lines) {

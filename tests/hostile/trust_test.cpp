@@ -40,8 +40,6 @@ using ::trassa::testing::FolderNames;
 using ::trassa::testing::ReadBytes;
 using ::trassa::testing::WriteBytes;
 
-const Table kAfterRace{{"261015", "281244", "301010"}, {"Ann", "Eve", "\xC1\xEE\xF0\xE8\xF1"}};
-
 std::string Kept(const char* error) { return sys::Cp1251ToUtf8(shared::KeptNotice(error)); }
 
 // Holds `work`'s lock in a child process until Release().
