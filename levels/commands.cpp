@@ -39,6 +39,16 @@ bool IsPauseKey(unsigned char key) {
 }
 }  // namespace
 
+void TForm1::DrawPauseText() {
+  game::TCanvas canvas = DXDraw.Canvas();
+  canvas.Font.Color = game::clYellow;
+  canvas.Brush.Style = game::TBrushStyle::bsClear;
+  canvas.Font.Style = game::fsBold;
+  canvas.Font.Size = kPauseTextSize;
+  canvas.TextOut(kPauseTextX, kPauseTextY, kPauseText);
+  canvas.Release();
+}
+
 void TForm1::FormKeyPress(char& typed) {
   const auto key = static_cast<unsigned char>(typed);
   // Each character belongs to at most one command, so the order of the
@@ -51,13 +61,7 @@ void TForm1::FormKeyPress(char& typed) {
           if (config.hud.pauseText) {
             // Drawn over the last frame and shown at once, so the player sees
             // why the race stands; the next frame draws everything anew.
-            game::TCanvas canvas = DXDraw.Canvas();
-            canvas.Font.Color = game::clYellow;
-            canvas.Brush.Style = game::TBrushStyle::bsClear;
-            canvas.Font.Style = game::fsBold;
-            canvas.Font.Size = kPauseTextSize;
-            canvas.TextOut(kPauseTextX, kPauseTextY, kPauseText);
-            canvas.Release();
+            picture_.pauseText = true;
             DXDraw.Flip();
           }
           DXTimer.SetEnabled(false);
