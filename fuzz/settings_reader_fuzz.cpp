@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/system/code_page.h"
 #include "platform/system/folders.h"
 #include "platform/system/settings.h"
 
@@ -34,9 +35,16 @@ std::optional<int> Within(std::string_view text, int min, int max) {
   return value;
 }
 
+bool HasControl(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 // The settings the file's lines spell: at most 64 lines of at most 200
 // bytes; blank lines and '#' comments aside, every line is key=value; the
-// known keys need a value of theirs, the others are ignored.
+// known keys need a value of theirs, the others are kept (the first 24 free
+// of control characters) as "key=value", each trimmed.
 std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
   if (lines.size() > 64) return std::nullopt;
   Settings settings;
@@ -64,6 +72,17 @@ std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
       } else {
         return std::nullopt;
       }
+    } else if (key == "launcher_scale") {
+      const auto scale = Within(value, 0, trassa::sys::kMaxLauncherScale);
+      if (!scale) return std::nullopt;
+      settings.launcherScale = *scale;
+    } else if (key == "last_name") {
+      if (value.size() > trassa::sys::kMaxNameBytes || !trassa::sys::IsUtf8(value) || HasControl(value))
+        return std::nullopt;
+      settings.lastName = std::string(value);
+    } else if (const std::string kept = std::string(key) + "=" + std::string(value);
+               settings.otherKeys.size() < 24 && !HasControl(kept)) {
+      settings.otherKeys.push_back(kept);
     }
   }
   return settings;

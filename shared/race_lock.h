@@ -9,9 +9,6 @@
 
 namespace trassa::shared {
 
-// What a program that finds another race running shows (UTF-8).
-inline constexpr const char* kRaceRunningText = "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
-
 // Takes the race lock for this process, unless it holds it already.  False
 // when another process holds it: a race runs.  A race.lock that is not a
 // regular file (a link, a FIFO, a folder), which no program can hold, is

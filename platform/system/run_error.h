@@ -28,6 +28,12 @@ class RunError : public std::runtime_error {
 // (a lock another program still held when its wait was over), and so on.
 std::string IoErrorMessage(int errnoValue);
 
+// The messages of a program that could not be started (program_start.h):
+// its folder does not allow programs to run (the path, UTF-8, shown as far
+// as the code page has its characters), and a file the system cannot run.
+std::string NoExecMessage(std::string_view folderUtf8);
+std::string NotAProgramMessage();
+
 // A RunError carrying IoErrorMessage(errnoValue).
 [[noreturn]] void RaiseIoError(int errnoValue);
 

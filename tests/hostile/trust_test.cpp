@@ -27,6 +27,7 @@
 #include "shared/kept_entries.h"
 #include "shared/race_lock.h"
 #include "shared/records_pair.h"
+#include "shared/texts.h"
 #include "tests/hostile/hostile_fixture.h"
 #include "tests/support/byte_files.h"
 #include "tests/support/levels.h"
@@ -261,7 +262,7 @@ TEST_F(HostileFiles, ALevelOutsideTheRunningRaceRefuses) {
     SCOPED_TRACE(config->number);
     sys::ErrorBoxCapture box;
     EXPECT_EQ(levels::RunLevel(*config, {}, {}), 1);
-    EXPECT_EQ(box.Messages(), Messages{shared::kRaceRunningText});
+    EXPECT_EQ(box.Messages(), Messages{std::string(shared::kRaceRunningText)});
     std::map<std::string, std::string> now;
     for (const std::string& name : FolderNames(Temp())) now[name] = ReadBytes(Temp(name)).value_or("?");
     EXPECT_EQ(now, raceFiles);

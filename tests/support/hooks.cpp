@@ -18,6 +18,7 @@ namespace {
 void UnsetEveryHook() {
   sys::SetStartHook({});
   sys::SetMailLinkHook({});
+  sys::SetNoExecHook({});
   sys::SetFaultHook({});
   sys::SetErrorBoxHook({});
   sys::SetLockWait(std::chrono::milliseconds(10000));
