@@ -167,15 +167,17 @@ class PacedLevel : public trassa::levels::TForm1 {
     for (auto& [role, seconds] : threads) seconds -= race_ ? 0 : measureThreads_[role];
     const double server = ServerCpuSeconds() - (race_ ? 0 : measureServer_);
     const long long wakes = TickLoopWakes() - (race_ ? 0 : measureWakes_);
-    std::printf("mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
-                "composed=%lld composed_per_s=%.1f frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f cpu_audio=%.1f cpu_other=%.1f "
-                "server_cpu_percent=%.1f tick_wakes_per_s=%.0f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f presenter=%s\n",
-                race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span,
-                composed, composed / span, DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
-                100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
-                100.0 * server / span, wakes / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
-                static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(),
-                DXDraw.PresenterName());
+    std::printf(
+        "mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
+        "composed=%lld composed_per_s=%.1f frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f "
+        "cpu_audio=%.1f cpu_other=%.1f "
+        "server_cpu_percent=%.1f tick_wakes_per_s=%.0f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f "
+        "presenter=%s\n",
+        race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span, composed,
+        composed / span, DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
+        100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
+        100.0 * server / span, wakes / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
+        static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(), DXDraw.PresenterName());
     std::fflush(stdout);
   }
 
