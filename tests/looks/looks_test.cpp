@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the player sees in Russian, pinned: the launcher with each of its
+// panels and a frame of each level in each of its scenes (racing, paused,
+// the finish, game over), with the pictures the programs carry and the
+// fonts of this machine.  A change of any pixel changes the hash.
+//
+// TRASSA_LOOKS_PRINT=1 prints every hash (to pin a deliberate change).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "launcher/main_form.h"
+#include "levels/all_levels.h"
+#include "platform/game/input.h"
+#include "platform/ui/application.h"
+#include "shared/scramble.h"
+#include "tests/support/byte_files.h"
+#include "tests/support/launcher_fixture.h"
+#include "tests/support/level_run.h"
+#include "tests/support/screen.h"
+
+namespace trassa::looks {
+namespace {
+
+using testing::ChildrenOf;
+using testing::ClickCentre;
+
+struct Fnv {
+  std::uint64_t value = 14695981039346656037ull;
+  void Add(std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      value ^= (v >> (8 * i)) & 0xFF;
+      value *= 1099511628211ull;
+    }
+  }
+};
+
+// Every hash of a run, by scene name, as pinned below.
+using Looks = std::map<std::string, std::uint64_t>;
+
+void Report(const Looks& seen, const Looks& pinned) {
+  const bool print = std::getenv("TRASSA_LOOKS_PRINT") != nullptr;
+  for (const auto& [scene, hash] : seen)
+    if (print) std::printf("{\"%s\", 0x%016llxull},\n", scene.c_str(), static_cast<unsigned long long>(hash));
+  for (const auto& [scene, hash] : seen) {
+    const auto it = pinned.find(scene);
+    ASSERT_NE(it, pinned.end()) << scene;
+    EXPECT_EQ(hash, it->second) << scene;
+  }
+  EXPECT_EQ(seen.size(), pinned.size());
+}
+
+std::uint64_t FormHash(ui::Form& form) {
+  form.PaintNow();
+  Fnv h;
+  for (int y = 0; y < form.Height(); ++y)
+    for (int x = 0; x < form.Width(); ++x) {
+      const ui::Color c = form.PixelAt(x, y);
+      h.Add(static_cast<std::uint32_t>(c.r) | (c.g << 8) | (c.b << 16), 3);
+    }
+  return h.value;
+}
+
+std::uint64_t ScreenHash(const levels::TForm1& form) {
+  Fnv h;
+  for (const std::uint16_t pixel : testing::Snapshot(form.DXDraw)) h.Add(pixel, 2);
+  return h.value;
+}
+
+class LauncherLooks : public testing::LauncherTest {
+ protected:
+  LauncherLooks() : LauncherTest("launcher-looks") {}
+
+  // Three records beside the launcher, in their scrambled form.
+  void PutRecords() {
+    testing::WriteBytes(gameDir / "ressc.dat", testing::Lines({"102233", "114455", "125959"}));
+    testing::WriteBytes(gameDir / "resna.dat", testing::Lines({"Alexei", "Bob", "Vera"}));
+    shared::ScrambleFile((gameDir / "ressc.dat").string());
+    shared::ScrambleFile((gameDir / "resna.dat").string());
+  }
+
+  // The launcher at rest and with each panel open in turn.
+  Looks Scenes() {
+    PutRecords();
+    launcher::TForm1 form;
+    Looks seen;
+    seen["menu"] = FormHash(form);
+    ClickCentre(form, form.BBut4);
+    seen["name card"] = FormHash(form);
+    form.Panel1.Hide();
+    ClickCentre(form, form.BBut5);
+    seen["records"] = FormHash(form);
+    form.Panel2.Hide();
+    ClickCentre(form, form.BBut6);
+    seen["help"] = FormHash(form);
+    form.Panel4.Hide();
+    ClickCentre(form, form.BBut7);
+    // The requirements and the notice in view, the credits (which name the
+    // compiler of the build) above it.
+    for (int i = 0; i < 461; ++i) {
+      now += 35;
+      ui::App().RunDueTimers();
+    }
+    seen["about"] = FormHash(form);
+    return seen;
+  }
+};
+
+// Each level: racing with the throttle held, paused, at the finish after
+// the shortcut, and at game over.
+Looks LevelScenes(const levels::LevelWithPictures& level) {
+  testing::ScratchHome home;
+  home.WriteTempFile("buft.dat", "Looks\r\n1\r\n2\r\n3");
+  testing::RunOptions options;
+  options.seed = 20261220;
+  options.testPictures = false;
+  options.pictures = level.pictures;
+  testing::LevelRun run(*level.config, options);
+  const std::string name(level.program);
+  Looks seen;
+  run.Hold(game::VK_RIGHT);
+  run.Frames(400);
+  seen[name + " racing"] = ScreenHash(run.form);
+  run.Type('p');
+  seen[name + " paused"] = ScreenHash(run.form);
+  run.Type('p');
+  run.TypeAll("jum");
+  while (!run.state().Finished) run.Frame();
+  run.Frames(30);
+  seen[name + " finish"] = ScreenHash(run.form);
+  run.form.GameOver();
+  run.Frame();
+  seen[name + " game over"] = ScreenHash(run.form);
+  return seen;
+}
+
+TEST_F(LauncherLooks, RussianIsAsPinned) {
+  Report(Scenes(), {
+                       {"about", 0x2896e7e6146199aeull},
+                       {"help", 0xefb322c013bf6673ull},
+                       {"menu", 0x443e8c36c37a0f8cull},
+                       {"name card", 0xfe60474467804bd3ull},
+                       {"records", 0xe7e607886edcdf23ull},
+                   });
+}
+
+TEST(LevelLooks, RussianIsAsPinned) {
+  Looks seen;
+  for (const levels::LevelWithPictures& level : levels::AllLevelsWithPictures()) seen.merge(LevelScenes(level));
+  Report(seen, {
+                   {"level_1 finish", 0x38e81b29f24d0c23ull},
+                   {"level_1 game over", 0x2cf06e4dbee8780cull},
+                   {"level_1 paused", 0x90554205f46e130full},
+                   {"level_1 racing", 0x90554205f46e130full},
+                   {"level_2 finish", 0x4a3ba26cc899c286ull},
+                   {"level_2 game over", 0xe349c1631d2bf30eull},
+                   {"level_2 paused", 0x627fe7df308908b6ull},
+                   {"level_2 racing", 0x627fe7df308908b6ull},
+                   {"level_3 finish", 0x4d300a88f03629fcull},
+                   {"level_3 game over", 0x74d1adb17747df9full},
+                   {"level_3 paused", 0x2c4a33cd351d2dddull},
+                   {"level_3 racing", 0x3e6beb1f4aa7f8ddull},
+               });
+}
+
+}  // namespace
+}  // namespace trassa::looks
