@@ -13,6 +13,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
+#include "platform/system/translation.h"
 #include "platform/ui/application.h"
 #include "shared/race_lock.h"
 #include "shared/records_dir.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   }
   // The launcher ends a race: a race lock handed to it is given back.
   trassa::shared::LeaveRace();
+  // Before any other thread, and before the first text is shown.
+  trassa::sys::UseLanguage();
   trassa::ui::App().Initialize();
   bool shown = false;
   // Before anything reads the records pair, wherever this player keeps it.

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "launcher/launcher_art.h"
-#include "platform/system/code_page.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
+#include "platform/system/translation.h"
 #include "platform/system/run_error.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
@@ -23,8 +23,7 @@ namespace {
 const ui::Font kNameFont{"Tahoma", 16, true, false, false, ui::kClWindowText};
 
 // Shown in the error box when a race is already running.
-constexpr const char* kRaceRunningText =
-    "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
+constexpr const char* kRaceRunningText = N_("Гонка уже идёт. Новую гонку можно начать, когда закончится эта.");
 
 // The card's two buttons: pictures with their own transparency, no shift
 // when pressed, the picture filling the button.
@@ -64,7 +63,7 @@ void NameCard::BBut4Click() {
 void NameCard::BBut10Click() {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
-  if (!shared::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(kRaceRunningText).value());
+  if (!shared::TakeRaceLock()) throw sys::RunError(sys::TrCp1251(kRaceRunningText));
   shared::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();

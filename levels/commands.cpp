@@ -56,7 +56,7 @@ void TForm1::FormKeyPress(char& typed) {
             canvas.Brush.Style = game::TBrushStyle::bsClear;
             canvas.Font.Style = game::fsBold;
             canvas.Font.Size = kPauseTextSize;
-            canvas.TextOut(kPauseTextX, kPauseTextY, kPauseText);
+            canvas.TextOut(kPauseTextX, kPauseTextY, sys::Tr(kPauseText));
             canvas.Release();
             DXDraw.Flip();
           }

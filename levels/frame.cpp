@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the race: one tick of the game timer.
+#include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
 #include "platform/game/canvas.h"
@@ -55,7 +56,7 @@ void TForm1::FinishSteps() {
   if (config.finishBanner) {
     game::TCanvas canvas = DXDraw.Canvas();
     UseBannerFont(canvas, 70);
-    canvas.TextOut(150, 5, "Финиш");
+    canvas.TextOut(150, 5, sys::Tr(kFinishText));
     canvas.Release();
   }
   if (state.DistanceLeft < 0) state.DistanceLeft = 0;
@@ -75,10 +76,10 @@ void TForm1::GameOver() {
 void TForm1::DrawGameOverTexts() {
   game::TCanvas canvas = DXDraw.Canvas();
   UseBannerFont(canvas, 40);
-  canvas.TextOut(200, 150, "Конец игры");
+  canvas.TextOut(200, 150, sys::Tr(kGameOverText));
   canvas.Font.Color = game::clWhite;
   canvas.Font.Size = 20;
-  canvas.TextOut(250, 210, "нажмите ESC");
+  canvas.TextOut(250, 210, sys::Tr(kPressEscText));
   canvas.Release();
 }
 

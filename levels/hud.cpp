@@ -52,7 +52,7 @@ game::TColor RedOf(int intensity, int green = 0) {
 
 void DrawFireHint(game::TCanvas& canvas) {
   canvas.Font.Color = game::clWhite;
-  canvas.TextOut(kHintTextX, kHintTextY, kFireHintText);
+  canvas.TextOut(kHintTextX, kHintTextY, sys::Tr(kFireHintText));
   canvas.Rectangle(kHintBoxLeft, kHintBoxTop, kHintBoxRight, kHintBoxBottom);  // still the red pen
   for (int i = 1; i <= kHintRows; ++i) {
     canvas.Pen.Color = RedOf(50 * i + 30);
@@ -107,9 +107,9 @@ void TForm1::AllMove() {
   canvas.Font.Style = 0;
   canvas.Font.Size = kLabelSize;
   if (state.ShowFps) canvas.TextOut(hud.fps.x, hud.fps.y, std::to_string(FrameRate()));
-  canvas.TextOut(hud.lifeLabel.x, hud.lifeLabel.y, kLifeLabel);
-  canvas.TextOut(hud.clockLabel.x, hud.clockLabel.y, kClockLabel);
-  canvas.TextOut(hud.distanceLabel.x, hud.distanceLabel.y, kDistanceLabel);
+  canvas.TextOut(hud.lifeLabel.x, hud.lifeLabel.y, sys::Tr(kLifeLabel));
+  canvas.TextOut(hud.clockLabel.x, hud.clockLabel.y, sys::Tr(kClockLabel));
+  canvas.TextOut(hud.distanceLabel.x, hud.distanceLabel.y, sys::Tr(kDistanceLabel));
 
   if (state.DistanceTicks > kTicksPerMetre) {
     --state.DistanceLeft;

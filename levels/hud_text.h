@@ -6,15 +6,21 @@
 #include <string>
 
 #include "levels/race_state.h"
+#include "platform/system/translation.h"
 
 namespace trassa::levels {
 
-inline constexpr const char* kLifeLabel = "Жизни:";
-inline constexpr const char* kClockLabel = "Время:";
-inline constexpr const char* kDistanceLabel = "Осталось проехать:";
-// Two spaces after the key's name.
-inline constexpr const char* kFireHintText = "ПРОБЕЛ  - Огонь";
-inline constexpr const char* kPauseText = "Пауза";
+// The texts in Russian, as marked for the catalogue; each is shown through
+// sys::Tr, in the player's language.
+inline constexpr const char* kLifeLabel = N_("Жизни:");
+inline constexpr const char* kClockLabel = N_("Время:");
+inline constexpr const char* kDistanceLabel = N_("Осталось проехать:");
+// TRANSLATORS: the fire key's name, two spaces, then what it does.
+inline constexpr const char* kFireHintText = N_("ПРОБЕЛ  - Огонь");
+inline constexpr const char* kPauseText = N_("Пауза");
+inline constexpr const char* kFinishText = N_("Финиш");
+inline constexpr const char* kGameOverText = N_("Конец игры");
+inline constexpr const char* kPressEscText = N_("нажмите ESC");
 
 // The metres still to ride as shown: "N m", or "0 m" for 0 and below.
 std::string DistanceText(std::int32_t distanceLeft);

@@ -6,6 +6,7 @@
 #include "levels/level_form.h"
 #include "platform/audio/speaker.h"
 #include "platform/system/settings.h"
+#include "platform/system/translation.h"
 #include "shared/race_lock.h"
 
 namespace trassa::levels {
@@ -15,6 +16,8 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   // Before anything else opens a descriptor: the race lock the previous
   // program handed on waits at descriptor 3.
   shared::JoinRace();
+  // Before any other thread, and before the first text is shown.
+  sys::UseLanguage();
   // Outlives everything that changes a setting (F2, Alt+Enter), and makes
   // what is still waiting when the level ends.
   sys::SettingsWriter settingsWriter;

@@ -105,6 +105,24 @@ constexpr Key Choice(std::string_view name) {
           }};
 }
 
+// "auto" or a language code: letters, digits, '_' and '@' (ll, ll_CC,
+// ll@variant), as a catalogue's folder is named.
+template <auto kField>
+constexpr Key LanguageCode(std::string_view name) {
+  return {name,
+          [](std::string_view value, Settings& settings) {
+            if (value.empty() || value.size() > 32) return false;
+            for (const char c : value) {
+              const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                              c == '@';
+              if (!ok) return false;
+            }
+            settings.*kField = std::string(value);
+            return true;
+          },
+          [](const Settings& settings) { return settings.*kField; }};
+}
+
 constexpr Word<WindowMode> kWindowModes[] = {{"fullscreen", WindowMode::kFullScreen}, {"window", WindowMode::kWindow}};
 
 // Every key of the file, in the order the file lists them.
@@ -112,6 +130,7 @@ constexpr Key kKeys[] = {
     Flag<&Settings::muted>("mute"),
     Number<&Settings::volume, 0, kMaxVolume>("volume"),
     Choice<&Settings::windowMode, kWindowModes>("window"),
+    LanguageCode<&Settings::language>("language"),
 };
 
 // Applies one "key=value" pair; false when a known key has a bad value.

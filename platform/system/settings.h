@@ -32,6 +32,9 @@ struct Settings {
   bool muted = false;
   int volume = 80;  // per cent of full scale, 0..100
   WindowMode windowMode = WindowMode::kFullScreen;
+  // "auto" (the desktop's language), or a language code ("en", "ru"):
+  // platform/system/translation.h.
+  std::string language = "auto";
 
   bool operator==(const Settings&) const = default;
 };
