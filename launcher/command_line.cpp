@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/system/app_identity.h"
+#include "platform/system/translation.h"
 
 namespace trassa::launcher {
 
@@ -12,9 +13,9 @@ std::optional<std::string> CommandLineReply(std::span<const char* const> args) {
   const std::string_view first = args[0];
   if (first == "--version") return std::string("trassa ") + sys::AppVersion();
   if (first == "--help")
-    // The source is UTF-8, as a terminal expects.
-    return "Usage: trassa [--help | --version] -- starts the motorcycle racing game «Трасса» "
-           "(see man 6 trassa).";
+    // UTF-8, as a terminal expects.
+    return std::string(sys::Tr("Usage: trassa [--help | --version] -- starts the motorcycle racing game «Трасса» "
+                               "(see man 6 trassa)."));
   return std::nullopt;
 }
 

@@ -22,6 +22,8 @@
 TRASSA_DECLARE_EMBEDDED(sound_embed_game);
 
 int main(int argc, char** argv) {
+  // Before any other thread, and before the first text is shown.
+  trassa::sys::UseLanguage();
   if (const auto reply = trassa::launcher::CommandLineReply(
           std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0))) {
     std::puts(reply->c_str());
@@ -29,8 +31,6 @@ int main(int argc, char** argv) {
   }
   // The launcher ends a race: a race lock handed to it is given back.
   trassa::shared::LeaveRace();
-  // Before any other thread, and before the first text is shown.
-  trassa::sys::UseLanguage();
   trassa::ui::App().Initialize();
   bool shown = false;
   // Before anything reads the records pair, wherever this player keeps it.

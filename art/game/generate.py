@@ -802,10 +802,10 @@ def Help():
     KeyCap(svg, px, uy, k, k, label='P', size=18)
     Caption(svg, px + k + 12, uy + 25, 'пауза', 14, (px + k + 10, uy, w - 4, uy + k), anchor='start')
     KeyCap(svg, px, uy + k + gap, k + 6, k, label='Esc', size=14)
-    Caption(svg, px + k + 18, uy + k + gap + 18, 'выход', 14, (px + k + 16, uy + k + gap, w - 4, uy + k + gap + 21),
+    Caption(svg, px + k + 18, uy + k + gap + 18, 'выход', 14, (px + k + 16, uy + k + gap, w - 4, uy + k + gap + 22),
             anchor='start')
     Caption(svg, px + k + 18, uy + k + gap + 34, 'в главное меню', 14,
-            (px + k + 16, uy + k + gap + 21, w - 4, uy + 2 * k + gap + 6), anchor='start')
+            (px + k + 16, uy + k + gap + 22, w - 4, uy + 2 * k + gap + 6), anchor='start')
     # The space bar fires in the third level.
     KeyCap(svg, sx, sy, sw, 36)
     b.extend(words.Words(svg, 'ПРОБЕЛ', (sx + 6, sy + 4, sx + sw - 6, sy + 28), lambda text, size: [

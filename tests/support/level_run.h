@@ -36,7 +36,7 @@ struct RunOptions {
   bool testPictures = true;  // else the items stay empty
   // The pictures the level program carries instead of the test's (with
   // testPictures false): what the player sees.
-  std::span<const EmbeddedFile> pictures;
+  std::span<const EmbeddedFile> pictures = {};
   audio::SoundEvents* sound = nullptr;  // where the race's sound events go
 };
 

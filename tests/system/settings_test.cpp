@@ -32,8 +32,8 @@ void PrintTo(const Settings& settings, std::ostream* out) { *out << FormatSettin
 namespace {
 
 TEST(SettingsText, RoundTripsEveryValue) {
-  for (const Settings settings : {Settings{}, Settings{true, 0, WindowMode::kWindow},
-                                  Settings{false, kMaxVolume, WindowMode::kFullScreen}}) {
+  for (const Settings& settings : {Settings{}, Settings{true, 0, WindowMode::kWindow, "en"},
+                                   Settings{false, kMaxVolume, WindowMode::kFullScreen, "ru"}}) {
     EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
   }
 }
@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"VolumeNotANumber", "volume=loud\n", std::nullopt}, TextCase{"VolumeEmpty", "volume=\n", std::nullopt},
         TextCase{"MuteNotAFlag", "mute=2\n", std::nullopt},
         TextCase{"UnknownWindowMode", "window=maximised\n", std::nullopt},
+        TextCase{"Language", "language=en\n", Settings{false, 80, WindowMode::kFullScreen, "en"}},
+        TextCase{"LanguageWithTerritoryAndVariant", "language=sr_RS@latin\n",
+                 Settings{false, 80, WindowMode::kFullScreen, "sr_RS@latin"}},
+        TextCase{"LanguageNamingAPath", "language=../en\n", std::nullopt},
+        TextCase{"LanguageEmpty", "language=\n", std::nullopt},
         TextCase{"LineTooLong", "#" + std::string(300, 'x') + "\n", std::nullopt},
         TextCase{"TooManyLines", std::string(100, '\n'), std::nullopt},
         TextCase{"BinaryGarbage", std::string("\x01\xff\x00zz", 5), std::nullopt}),

@@ -156,7 +156,7 @@ def Words(svg, russian, box, draw, size):
 
     draw(text, size) returns the SVG elements of the word at a font size;
     box (x0, y0, x1, y1) is where the word may leave ink, in the
-    coordinates of those elements.  A translation wider than the box is drawn
+    coordinates of those elements.  A translation that leaves the box is drawn
     smaller, in steps of a twentieth, until it fits.
     """
     text = T(russian)
@@ -165,7 +165,7 @@ def Words(svg, russian, box, draw, size):
         width = box[2] - box[0]
         while chosen > size * kSmallest:
             ink = InkBox(draw(text, chosen), Around(box, width))
-            if ink is None or (ink[0] >= box[0] and ink[2] <= box[2]):
+            if ink is None or (box[0] <= ink[0] and box[1] <= ink[1] and ink[2] <= box[2] and ink[3] <= box[3]):
                 break
             chosen = round(chosen - size / 20, 2)
     elements = draw(text, chosen)
