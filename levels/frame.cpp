@@ -56,7 +56,7 @@ void TForm1::FinishSteps() {
   if (config.finishBanner) {
     game::TCanvas canvas = DXDraw.Canvas();
     UseBannerFont(canvas, 70);
-    canvas.TextOut(150, 5, sys::Tr(kFinishText));
+    TextOutWithin(canvas, 150, 5, sys::Tr(kFinishText), LimitsOf(config.hud).banner);
     canvas.Release();
   }
   if (state.DistanceLeft < 0) state.DistanceLeft = 0;
@@ -76,10 +76,10 @@ void TForm1::GameOver() {
 void TForm1::DrawGameOverTexts() {
   game::TCanvas canvas = DXDraw.Canvas();
   UseBannerFont(canvas, 40);
-  canvas.TextOut(200, 150, sys::Tr(kGameOverText));
+  TextOutWithin(canvas, 200, 150, sys::Tr(kGameOverText), LimitsOf(config.hud).banner);
   canvas.Font.Color = game::clWhite;
   canvas.Font.Size = 20;
-  canvas.TextOut(250, 210, sys::Tr(kPressEscText));
+  TextOutWithin(canvas, 250, 210, sys::Tr(kPressEscText), LimitsOf(config.hud).banner);
   canvas.Release();
 }
 
