@@ -591,6 +591,8 @@ def NameCard():
 
 kGridLeft, kGridTop, kGridWidth, kGridHeight = 8, 64, 305, 213
 kGridColumns = [(N_('позиция'), 42), (N_('игрок'), 155), (N_('время'), 102)]
+kGridFrame = 2  # the grid's sunken frame, in pixels
+kCaptionSize = 9
 
 
 def Records():
@@ -607,14 +609,18 @@ def Records():
     gx, gy = kGridLeft, kGridTop
     b.append(f'<rect x="{gx}" y="{gy - 18}" width="{kGridWidth}" height="18" fill="url(#bar)" '
              f'stroke="{kInk}"/>')
-    x = gx
+    # Each caption over its column, all in one size; the dividers stand on the
+    # grid's own lines: the grid draws a two-pixel frame, then each column
+    # followed by a one-pixel line.
+    x = gx + kGridFrame
     for i, (text, width) in enumerate(kGridColumns):
-        Caption(svg, x + width / 2, gy - 5.5, text, 9 if width < 60 else 11, (x + 1, gy - 17, x + width, gy - 1),
-                fill=kOrangeLight, weight='bold', extra=' font-stretch="condensed"' if width < 60 else '')
+        Caption(svg, x + width / 2, gy - 5.5, text, kCaptionSize, (x + 1, gy - 17, x + width - 1, gy - 1),
+                fill=kOrangeLight, weight='bold', extra=' font-stretch="condensed"')
         x += width
         if i < len(kGridColumns) - 1:
             b.append(f'<path d="M {x + 0.5},{gy - 16} L {x + 0.5},{gy - 2}" stroke="{kSteel}" '
                      'stroke-opacity="0.5"/>')
+        x += 1
     # White ground under the grid, in a thin dark frame.
     b.append(f'<rect x="{gx - 1.5}" y="{gy - 0.5}" width="{kGridWidth + 3}" height="{kGridHeight + 2}" '
              f'fill="none" stroke="{kInk}"/>')
