@@ -23,6 +23,7 @@
 #include "platform/game/input.h"
 #include "platform/ui/application.h"
 #include "platform/system/translation.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "shared/scramble.h"
 #include "tests/support/byte_files.h"
@@ -225,6 +226,33 @@ TEST_P(OtherLanguageLooks, EveryScreenShowsItsOwnWords) {
   launcher::TForm1 form;
   for (const ui::Label* label : ChildrenOf<ui::Label>(form.Panel3)) EXPECT_FALSE(HasCyrillic(label->Caption()));
 }
+
+// The about panel's labels fit in every language: no line of the credits
+// or the requirements wider than its label, the credits within their fixed
+// height, the requirements ending above the notice that follows them, and
+// the notice within the panel.
+class LabelsFit : public LauncherLooks, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LabelsFit, TheCreditsTheRequirementsAndTheNoticeFit) {
+  const testing::LanguageInUse language(GetParam());
+  launcher::TForm1 form;
+  ClickCentre(form, form.BBut7);
+  const std::vector<ui::Label*> labels = ChildrenOf<ui::Label>(form.Panel3);
+  ASSERT_EQ(labels.size(), 3u);
+  const ui::Label& credits = *labels[0];
+  const ui::Label& requirements = *labels[1];
+  const ui::Label& notice = *labels[2];
+  for (const ui::Label* label : {&credits, &requirements}) {
+    for (const auto& line : label->Lines())
+      EXPECT_LE(ui::Canvas::TextWidth(label->GetFont(), line), label->Width()) << GetParam() << ": " << line;
+  }
+  EXPECT_LE(static_cast<int>(credits.Lines().size()) * ui::Canvas::TextHeight(credits.GetFont()), credits.Height());
+  EXPECT_LE(requirements.Top() + requirements.Height(), notice.Top()) << GetParam();
+  EXPECT_LE(notice.Left() + notice.Width(), form.Panel3.Width()) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LabelsFit, ::testing::ValuesIn(testing::BuiltLanguages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 std::vector<std::string> OtherLanguages() {
   std::vector<std::string> languages = testing::BuiltLanguages();
