@@ -21,7 +21,8 @@
 # class WINDOW_CLASS and an icon.  Without SOUND_CHECK the sound is not heard.
 # With TRASSA_E2E_KEEP=1 the work folder (screenshots, logs) is kept; with
 # TRASSA_E2E_SHOTS=1 the levels are also shot every few tenths of a second
-# (tools/screenshots.sh picks from them); TRASSA_E2E_SCREEN sets the display's
+# and the launcher with its help and about panels (tools/screenshots.sh
+# picks from them); TRASSA_E2E_SCREEN sets the display's
 # size (WIDTHxHEIGHT, 1024x768 unless given).
 # TRASSA_LEVELS names the levels of a race in their order, as the build
 # lists them ("level_1 level_2 level_3"; ctest sets it).
@@ -202,6 +203,16 @@ launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no 
 note "launcher window $launcher_window"
 sleep 0.5
 import -window "$launcher_window" "$work/launcher.png" 2>/dev/null
+if [ "${TRASSA_E2E_SHOTS:-0}" = 1 ]; then
+  # The help and about panels too, each closed by its cross again.
+  click "$launcher_window" 284 220
+  import -window "$launcher_window" "$work/help.png" 2>/dev/null
+  click "$launcher_window" 497 84
+  click "$launcher_window" 284 276
+  sleep 4  # the credits scroll up into view
+  import -window "$launcher_window" "$work/about.png" 2>/dev/null
+  click "$launcher_window" 433 74
+fi
 if [ -n "$installed" ]; then
   # The desktop ties the window to its menu entry by the class.
   class=$(xprop -id "$launcher_window" WM_CLASS)
