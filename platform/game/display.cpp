@@ -131,14 +131,9 @@ bool TDXDraw::OpenWindow() {
   auto window = std::make_unique<Window>();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     sys::UseAppIdForWindows();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      sys::ShowErrorBox(ModeError());
-      return false;
-    }
     // No display reached: SDL's fallback would run the race in a window
     // nobody sees.
-    if (sys::VideoShowsNothingUnasked()) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!sys::StartVideo().started) {
       sys::ShowErrorBox(ModeError());
       return false;
     }

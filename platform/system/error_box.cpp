@@ -2,12 +2,18 @@
 #include "platform/system/error_box.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <errno.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace trassa::sys {
@@ -69,6 +75,31 @@ std::string Title() {
   return name != nullptr && *name != '\0' ? name : "Error";
 }
 
+// SDL shows its box from a forked copy of the program (on X11 the box
+// itself, on Wayland the helper program it starts), and the program waits
+// for that copy.  Killed while it waits, it would leave the copy and its box
+// on the screen with no program behind them: every copy forked while a box
+// is being shown is told to end with the program.  0 when no box is.
+std::atomic<pid_t> boxOwner{0};
+
+void EndWithTheBoxOwner() {
+  const pid_t owner = boxOwner.load();
+  if (owner == 0) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The program may have ended before the request above, which then comes
+  // too late to be carried out.
+  if (::getppid() != owner) ::_exit(1);
+}
+
+// The real box: blocks until it is dismissed.
+void ShowBox(const std::string& message) {
+  static std::once_flag registered;
+  std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, EndWithTheBoxOwner); });
+  boxOwner.store(::getpid());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title().c_str(), message.c_str(), BoxWindow());
+  boxOwner.store(0);
+}
+
 }  // namespace
 
 void ShowErrorBox(std::string_view utf8Message) {
@@ -82,10 +113,7 @@ void ShowErrorBox(std::string_view utf8Message) {
   }
   std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
-  if (DisplayAvailable()) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title().c_str(), message.c_str(),
-                             BoxWindow());
-  }
+  if (DisplayAvailable()) ShowBox(message);
 }
 
 void SetErrorBoxHook(ErrorBoxHook hook) { Hook() = std::move(hook); }

@@ -10,7 +10,7 @@
 
 #include "platform/system/code_page.h"
 #include "platform/system/folders.h"
-#include "platform/system/internal/file_io.h"
+#include "platform/system/file_head.h"
 #include "platform/system/message_catalogue.h"
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
@@ -78,28 +78,16 @@ bool IsLanguageCode(std::string_view code) {
   return true;
 }
 
-// The file's bytes, at most kMaxCatalogueBytes + 1 of them, through the
-// file layer's one way of opening (a regular file, never a link or FIFO);
-// nothing when it cannot be opened.
+// The file's bytes, through the file layer (a regular file, never a link or
+// a FIFO); nothing when it cannot be read or is longer than a catalogue.
 std::optional<std::string> ReadCatalogueFile(const std::string& path) {
-  const int fd = detail::OpenForReading(path);
-  if (fd < 0) return std::nullopt;
-  std::string bytes(kMaxCatalogueBytes + 1, '\0');
-  std::size_t total = 0;
-  bool ok = true;
-  while (total < bytes.size()) {
-    std::size_t got = 0;
-    if (!detail::ReadSome(fd, path, bytes.data() + total, bytes.size() - total, got)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    total += got;
+  try {
+    FileHead head = ReadFileHead(path, kMaxCatalogueBytes);
+    if (!head.whole) return std::nullopt;
+    return std::move(head.bytes);
+  } catch (const RunError&) {
+    return std::nullopt;
   }
-  detail::CloseFile(fd, path, false);
-  if (!ok) return std::nullopt;
-  bytes.resize(total);
-  return bytes;
 }
 
 void Use(std::string language, std::unique_ptr<MessageCatalogue> catalogue) {

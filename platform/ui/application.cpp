@@ -71,16 +71,14 @@ void Application::Initialize() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   sys::UseAppIdForWindows();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    videoFailure_ = SDL_GetError();
-    videoFailed_ = true;
-    return;
-  }
-  if (sys::VideoShowsNothingUnasked()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoFailure_ = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
-                        ? "no display could be reached (see DISPLAY and WAYLAND_DISPLAY)"
-                        : "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+  const sys::VideoStart video = sys::StartVideo();
+  if (!video.started) {
+    if (!video.error.empty())
+      videoFailure_ = video.error;
+    else
+      videoFailure_ = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+                          ? "no display could be reached (see DISPLAY and WAYLAND_DISPLAY)"
+                          : "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
     videoFailed_ = true;
     return;
   }

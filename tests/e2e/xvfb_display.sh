@@ -10,17 +10,22 @@
 # it took in LOG.display) and a screen of SIZE (WIDTHxHEIGHT, 1024x768
 # unless given), and waits until it answers.  On success sets xvfb_pid and
 # display (":N") and returns 0; when it could not be started, leaves both
-# empty and returns 1.
+# empty and returns 1.  The server never resets, as a desktop session's
+# does not (an X server resets when its last client leaves, and drops every
+# connection that arrives meanwhile); with xvfb_resets=1 it does, as Xvfb
+# does by default.
 # stop_xvfb: ends the Xvfb started here, if any, and waits for it.
 
 xvfb_pid=""
 display=""
+xvfb_resets=${xvfb_resets:-0}
 
 start_xvfb() {
-  local log=$1 size=${2:-1024x768} taken=$1.display n=""
+  local log=$1 size=${2:-1024x768} taken=$1.display n="" reset=-noreset
+  [ "$xvfb_resets" = 1 ] && reset=""
   display=""
   : >"$taken" || return 1
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$taken" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp $reset 3>"$taken" >"$log" 2>&1 &
   xvfb_pid=$!
   # The number arrives as one line once the server accepts connections.
   for _ in $(seq 1 100); do

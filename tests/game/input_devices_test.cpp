@@ -2,13 +2,24 @@
 #include "platform/game/internal/input_devices.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/system/folders.h"
 #include "tests/support/byte_files.h"
@@ -221,6 +232,147 @@ TEST_F(InputDevicesTest, ThePlayersMappingsGiveADeviceItsLayout) {
     pad.Unplug();
     Pump();
     EXPECT_TRUE(input.States.none());
+  }
+}
+
+// Bytes this process has read so far (every read call, from any file).
+long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// Half a second after it is made, feeds `text` into the FIFO at `path` to a
+// reader that waits on it, unless Stop() came first: a reader that waits
+// for a writer is fed, one that never waits has gone by then.
+class FifoFeeder {
+ public:
+  FifoFeeder(const std::string& path, const std::string& text)
+      : thread_([this, path, text] {
+          // A reader that opens and closes at once makes the write fail,
+          // which is no reason to end the test.
+          sigset_t pipe;
+          sigemptyset(&pipe);
+          sigaddset(&pipe, SIGPIPE);
+          pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+          std::unique_lock lock(mutex_);
+          if (stopped_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stop_; })) return;
+          while (!stop_) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+              (void)!::write(fd, text.data(), text.size());
+              ::close(fd);
+              fed_ = true;
+              return;
+            }
+            stopped_.wait_for(lock, std::chrono::milliseconds(5), [this] { return stop_; });
+          }
+        }) {}
+  ~FifoFeeder() { Stop(); }
+  // Whether a reader waited on the FIFO and was fed.
+  bool Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    stopped_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return fed_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool stop_ = false;
+  bool fed_ = false;
+  std::thread thread_;
+};
+
+// What stands at the layout file's place is read only when it is a regular
+// file, never through a link, never by waiting on a FIFO, and never beyond
+// its first MiB, whatever the file's size: of a longer file the lines that
+// end within that MiB count.
+TEST_F(InputDevicesTest, OnlyTheFirstMebibyteOfARegularLayoutFileIsRead) {
+  std::string guid;
+  {
+    VirtualPad probe(VirtualPad::Kind::kJoystick);
+    guid = probe.Guid();
+  }
+  const auto layout = [&guid](int south) {
+    return guid + ",Pad from the file,a:b" + std::to_string(south) + ",leftx:a0,lefty:a1,platform:Linux,\n";
+  };
+  const std::string elsewhere = home.Path() + "/elsewhere.txt";
+  constexpr std::size_t kMebibyte = 1024 * 1024;
+  constexpr off_t kSparseSize = off_t{1} << 30;
+  std::unique_ptr<FifoFeeder> feeder;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> plant;
+    int southButton;  // -1: the device gets no layout
+  };
+  const Case cases[] = {
+      {"a regular file", [&](const std::string& path) { ::trassa::testing::WriteBytes(path, layout(2)); }, 2},
+      {"a link to a regular file",
+       [&](const std::string& path) {
+         ::trassa::testing::WriteBytes(elsewhere, layout(2));
+         ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+       },
+       -1},
+      {"a folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, -1},
+      {"a FIFO a layout would be written into",
+       [&](const std::string& path) {
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         feeder = std::make_unique<FifoFeeder>(path, layout(2));
+       },
+       -1},
+      // The same pad again past the first MiB: read, it would replace the
+      // first line's layout.
+      {"a file longer than 1 MiB",
+       [&](const std::string& path) {
+         std::string text = layout(2);
+         const std::string filler = "# " + std::string(77, '-') + "\n";
+         while (text.size() <= kMebibyte) text += filler;
+         ::trassa::testing::WriteBytes(path, text + layout(3));
+       },
+       2},
+      {"a sparse file of 1 GiB",
+       [&](const std::string& path) {
+         ::trassa::testing::WriteBytes(path, layout(2));
+         ASSERT_EQ(::truncate(path.c_str(), kSparseSize), 0);
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    VirtualPad pad(VirtualPad::Kind::kJoystick);
+    const std::string path = PerUserFile(internal::kControllerMappingsFile);
+    std::filesystem::remove_all(path);
+    std::filesystem::remove_all(elsewhere);
+    c.plant(path);
+    const long long readBefore = BytesReadSoFar();
+    Start();
+    const long long read = BytesReadSoFar() - readBefore;
+    if (feeder) {
+      EXPECT_FALSE(feeder->Stop()) << "the start waited on the FIFO for a writer";
+    }
+    feeder.reset();
+    EXPECT_LT(read, static_cast<long long>(2 * kMebibyte)) << "bytes read while the controllers started";
+    EXPECT_EQ(input.Controllers.Attached(pad.InstanceId()), c.southButton >= 0);
+    for (int button = 0; button < 4; ++button) {
+      pad.SetButton(button, true);
+      Pump();
+      EXPECT_EQ(input.States.test(isRight), button == c.southButton) << "device button " << button;
+      pad.SetButton(button, false);
+      Pump();
+    }
+    pad.Unplug();
+    Pump();
+    std::filesystem::remove_all(path);
   }
 }
 

@@ -3,8 +3,11 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/system/error_box.h"
 
 namespace trassa::testing {
 
@@ -19,6 +22,11 @@ void RunWithoutDisplay(const char* display, const std::function<int()>& program)
   }
   ::unsetenv("WAYLAND_DISPLAY");
   std::_Exit(program());
+}
+
+void RunOnDisplay(const std::string& display, const std::function<int()>& program) {
+  sys::SetErrorBoxHook([](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
+  RunWithoutDisplay(display.c_str(), program);
 }
 
 }  // namespace trassa::testing

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace trassa::testing {
 
@@ -17,5 +18,11 @@ bool ConsoleDisplayPresent();
 // nullptr), unsets WAYLAND_DISPLAY, runs `program` and ends the process
 // with its result, without running anything at exit.
 [[noreturn]] void RunWithoutDisplay(const char* display, const std::function<int()>& program);
+
+// The same on a display that is there but may not answer at once (a
+// DroppingDisplay): DISPLAY set to `display`, and every error box's message
+// printed on standard error instead of shown, since a real box would wait
+// on that display for a click nobody gives.
+[[noreturn]] void RunOnDisplay(const std::string& display, const std::function<int()>& program);
 
 }  // namespace trassa::testing

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/file_faults.h"
+#include "platform/system/file_head.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
@@ -74,8 +75,32 @@ TEST_F(FileSafetyTest, OnlyARegularFileIsRead) {
     EXPECT_EQ(RaisedMessage([&] { ReplaceWithCopy(path, Path("copy")); }), "File access denied");
     EXPECT_FALSE(CopyFile(path, Path("copy")));
     EXPECT_FALSE(std::filesystem::exists(Path("copy")));
+    EXPECT_EQ(RaisedMessage([&] { ReadFileHead(path, 64); }), "File access denied");
     ExpectVictimUntouched();
   }
+}
+
+// A file's head is read up to the cap and no further, and says whether the
+// file ended within it.
+TEST_F(FileSafetyTest, AFilesHeadStopsAtTheCap) {
+  struct Case {
+    std::string content;
+    std::size_t cap;
+    std::string head;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"", 4, "", true},           {"abc", 4, "abc", true}, {"abcd", 4, "abcd", true},
+      {"abcde", 4, "abcd", false}, {"abc", 0, "", false},   {"", 0, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.content + "\" at most " + std::to_string(c.cap));
+    WriteBytes(Path("head.txt"), c.content);
+    const FileHead head = ReadFileHead(Path("head.txt"), c.cap);
+    EXPECT_EQ(head.bytes, c.head);
+    EXPECT_EQ(head.whole, c.whole);
+  }
+  EXPECT_EQ(RaisedMessage([&] { ReadFileHead(Path("missing.txt"), 4); }), "File not found");
 }
 
 // A rewrite never writes through what stands at the file's name: a link or

@@ -2,9 +2,12 @@
 #include "platform/game/internal/input_devices.h"
 
 #include <SDL.h>
+#include <errno.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/game/internal/controller_layouts.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
 
@@ -29,7 +32,9 @@ constexpr int kPlainAxes = 2;
 constexpr int kPlainButtons = 32;
 
 // The per-user mapping file, added to what SDL knows already.  A file that
-// is missing, unreadable or holds nothing usable adds nothing.
+// is missing, unreadable or holds nothing usable adds nothing; one that is
+// no regular file or too long is named on standard error
+// (controller_layouts.h).
 void AddUserMappings() {
   std::string folder;
   try {
@@ -37,8 +42,9 @@ void AddUserMappings() {
   } catch (const sys::RunError&) {
     return;  // a folder we may not use holds no mappings for us either
   }
-  const std::string path = folder + "/" + kControllerMappingsFile;
-  SDL_GameControllerAddMappingsFromFile(path.c_str());
+  const LayoutFile file = AddLayoutsFromFile(folder + "/" + kControllerMappingsFile);
+  if (!file.problem.empty())
+    std::fprintf(stderr, "trassa: %s: %s\n", ::program_invocation_short_name, file.problem.c_str());
 }
 
 }  // namespace

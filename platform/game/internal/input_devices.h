@@ -27,8 +27,9 @@ class InputDevices {
   // Starts SDL's controller support, whose layouts come from SDL's own
   // mapping database and from SDL_GAMECONTROLLERCONFIG (read by SDL at this
   // start, and taking precedence), then from gamecontrollerdb.txt in the
-  // per-user folder when there is one.  The devices already attached arrive
-  // as added events with the window's first messages.
+  // per-user folder when there is one (read by our file layer, at most
+  // 1 MiB: controller_layouts.h).  The devices already attached arrive as
+  // added events with the window's first messages.
   explicit InputDevices(TDXInput& input);
   // Closes every device and stops the controller support; after SDL_Quit,
   // which has done both, it only lets go of what the devices held.
