@@ -14,8 +14,9 @@ std::optional<std::string> CommandLineReply(std::span<const char* const> args) {
   if (first == "--version") return std::string("trassa ") + sys::AppVersion();
   if (first == "--help")
     // UTF-8, as a terminal expects.
-    return std::string(sys::Tr("Usage: trassa [--help | --version] -- starts the motorcycle racing game «Трасса» "
-                               "(see man 6 trassa)."));
+    return std::string(
+        sys::Tr("Usage: trassa [--help | --version] -- starts the motorcycle racing game «Трасса» "
+                "(see man 6 trassa)."));
   return std::nullopt;
 }
 

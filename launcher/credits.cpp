@@ -26,8 +26,9 @@ std::string Credits() {
 
 // TRANSLATORS: the runs of spaces (10, 14, 6 and 19 here) make the label's
 // word wrap break the lines there: the heading alone on the first line.
-constexpr const char* kRequirements = N_(
-    "          Системные требования:              видеокарта не менее 16 Мб, 32 Мб ОЗУ, звуковая карта, процессор не      ниже 486, ОС - Win9x, 2000, XP,                   клавиатура, мышь.");
+constexpr const char* kRequirements =
+    N_("          Системные требования:              видеокарта не менее 16 Мб, 32 Мб ОЗУ, звуковая карта, процессор "
+       "не      ниже 486, ОС - Win9x, 2000, XP,                   клавиатура, мышь.");
 
 constexpr const char* kAuthorNotice = N_("© 2006 команда игры «Трасса»");
 

@@ -25,7 +25,6 @@ constexpr unsigned char kShortcut3 = 'm';
 constexpr std::int32_t kShortcutDistance = 100;
 constexpr std::int32_t kShortcutMinutes = 10;
 
-
 // The projectile leaves 20 px below the motorcycle's top edge.
 constexpr double kFireBelowMoto = 20;
 

@@ -16,6 +16,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
+#include "platform/system/translation.h"
 
 namespace trassa::sys {
 namespace {
@@ -105,18 +106,12 @@ constexpr Key Choice(std::string_view name) {
           }};
 }
 
-// "auto" or a language code: letters, digits, '_' and '@' (ll, ll_CC,
-// ll@variant), as a catalogue's folder is named.
+// "auto" or a language code (translation.h).
 template <auto kField>
 constexpr Key LanguageCode(std::string_view name) {
   return {name,
           [](std::string_view value, Settings& settings) {
-            if (value.empty() || value.size() > 32) return false;
-            for (const char c : value) {
-              const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                              c == '@';
-              if (!ok) return false;
-            }
+            if (!IsLanguageCode(value)) return false;
             settings.*kField = std::string(value);
             return true;
           },

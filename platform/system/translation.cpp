@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/system/code_page.h"
-#include "platform/system/folders.h"
 #include "platform/system/file_head.h"
+#include "platform/system/folders.h"
 #include "platform/system/message_catalogue.h"
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
@@ -61,21 +61,11 @@ void AddWithFallbacks(std::string_view name, std::vector<std::string>& out) {
       if (known == form) return;
     out.push_back(std::move(form));
   };
-  if (!territory.empty() && !variant.empty()) add(std::string(language) + std::string(territory) + std::string(variant));
+  if (!territory.empty() && !variant.empty())
+    add(std::string(language) + std::string(territory) + std::string(variant));
   if (!territory.empty()) add(std::string(language) + std::string(territory));
   if (!variant.empty()) add(std::string(language) + std::string(variant));
   add(std::string(language));
-}
-
-// A language code as a folder name: letters, digits, '_' and '@' only, so
-// a setting or a variable never names a path of its own.
-bool IsLanguageCode(std::string_view code) {
-  if (code.empty() || code.size() > 32) return false;
-  for (const char c : code) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 // The file's bytes, through the file layer (a regular file, never a link or
@@ -109,6 +99,15 @@ std::string TrCp1251(std::string_view russian) {
 }
 
 const std::string& Language() { return Current().language; }
+
+bool IsLanguageCode(std::string_view code) {
+  if (code.empty() || code.size() > 32) return false;
+  for (const char c : code) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@';
+    if (!ok) return false;
+  }
+  return true;
+}
 
 LocaleVariables LocaleVariablesOfProcess() {
   return {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};

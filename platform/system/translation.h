@@ -50,6 +50,11 @@ std::string TrCp1251(std::string_view russian);
 // carries them.
 const std::string& Language();
 
+// Whether `code` can name a language: letters, digits, '_' and '@' (ll,
+// ll_CC, ll@variant), at most 32 of them, so it never names a path of its
+// own.
+bool IsLanguageCode(std::string_view code);
+
 // The language variables of the environment, as gettext reads them.
 struct LocaleVariables {
   std::string language;    // LANGUAGE

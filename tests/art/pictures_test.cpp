@@ -11,8 +11,8 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 

@@ -50,7 +50,7 @@ Box InkOf(TForm1& form, const std::function<void(game::TCanvas&)>& draw) {
 
 // A text of the display as the level draws it: left at x, within `right`.
 std::function<void(game::TCanvas&)> Text(int x, int y, const char* russian, int size, bool bold, int right,
-                                          const char* font = nullptr) {
+                                         const char* font = nullptr) {
   return [=](game::TCanvas& canvas) {
     canvas.Font.Size = size;
     canvas.Font.Style = bold ? static_cast<int>(game::fsBold) : 0;
@@ -123,12 +123,13 @@ TEST_P(HudFit, EveryTextStaysOnTheScreenAndApart) {
       paused.push_back({"the pause text", pause});
       ExpectApart(paused, scene + " paused");
     }
-    ExpectApart({{"the finish banner", InkOf(form, Text(150, 5, kFinishText, 70, false, limits.banner, "Comic Sans MS"))}},
-                scene);
-    ExpectApart({{"the game-over text",
-                  InkOf(form, Text(200, 150, kGameOverText, 40, false, limits.banner, "Comic Sans MS"))},
-                 {"its ESC line", InkOf(form, Text(250, 210, kPressEscText, 20, false, limits.banner, "Comic Sans MS"))}},
-                scene);
+    ExpectApart(
+        {{"the finish banner", InkOf(form, Text(150, 5, kFinishText, 70, false, limits.banner, "Comic Sans MS"))}},
+        scene);
+    ExpectApart(
+        {{"the game-over text", InkOf(form, Text(200, 150, kGameOverText, 40, false, limits.banner, "Comic Sans MS"))},
+         {"its ESC line", InkOf(form, Text(250, 210, kPressEscText, 20, false, limits.banner, "Comic Sans MS"))}},
+        scene);
   }
 }
 

@@ -21,8 +21,8 @@
 #include "launcher/main_form.h"
 #include "levels/all_levels.h"
 #include "platform/game/input.h"
-#include "platform/ui/application.h"
 #include "platform/system/translation.h"
+#include "platform/ui/application.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "shared/scramble.h"
@@ -172,29 +172,23 @@ Looks LevelScenes(const levels::LevelWithPictures& level) {
 }
 
 const Looks kRussianLauncher = {
-                       {"about", 0x2896e7e6146199aeull},
-                       {"help", 0xefb322c013bf6673ull},
-                       {"menu", 0x443e8c36c37a0f8cull},
-                       {"name card", 0xfe60474467804bd3ull},
-                       // The column captions all in one size over the grid's own lines (once
+    {"about", 0x2896e7e6146199aeull},
+    {"help", 0xefb322c013bf6673ull},
+    {"menu", 0x443e8c36c37a0f8cull},
+    {"name card", 0xfe60474467804bd3ull},
+    // The column captions all in one size over the grid's own lines (once
     // 0xe7e607886edcdf23): the records picture's caption bar, rows 48 to 61,
     // is all that changed.
     {"records", 0xa3319a9897b22131ull},
 };
 
 const Looks kRussianLevels = {
-                   {"level_1 finish", 0x38e81b29f24d0c23ull},
-                   {"level_1 game over", 0x2cf06e4dbee8780cull},
-                   {"level_1 paused", 0x90554205f46e130full},
-                   {"level_1 racing", 0x90554205f46e130full},
-                   {"level_2 finish", 0x4a3ba26cc899c286ull},
-                   {"level_2 game over", 0xe349c1631d2bf30eull},
-                   {"level_2 paused", 0x627fe7df308908b6ull},
-                   {"level_2 racing", 0x627fe7df308908b6ull},
-                   {"level_3 finish", 0x4d300a88f03629fcull},
-                   {"level_3 game over", 0x74d1adb17747df9full},
-                   {"level_3 paused", 0x2c4a33cd351d2dddull},
-                   {"level_3 racing", 0x3e6beb1f4aa7f8ddull},
+    {"level_1 finish", 0x38e81b29f24d0c23ull}, {"level_1 game over", 0x2cf06e4dbee8780cull},
+    {"level_1 paused", 0x90554205f46e130full}, {"level_1 racing", 0x90554205f46e130full},
+    {"level_2 finish", 0x4a3ba26cc899c286ull}, {"level_2 game over", 0xe349c1631d2bf30eull},
+    {"level_2 paused", 0x627fe7df308908b6ull}, {"level_2 racing", 0x627fe7df308908b6ull},
+    {"level_3 finish", 0x4d300a88f03629fcull}, {"level_3 game over", 0x74d1adb17747df9full},
+    {"level_3 paused", 0x2c4a33cd351d2dddull}, {"level_3 racing", 0x3e6beb1f4aa7f8ddull},
 };
 
 Looks AllLevelScenes() {

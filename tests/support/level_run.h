@@ -15,8 +15,8 @@
 
 #include "levels/level_config.h"
 #include "levels/level_form.h"
-#include "platform/game/clock.h"
 #include "platform/embed/embedded_file.h"
+#include "platform/game/clock.h"
 #include "platform/game/level_host.h"
 #include "platform/system/error_box.h"
 #include "tests/support/hooks.h"

@@ -61,7 +61,9 @@ TEST(MessageCatalogue, ReadsEitherByteOrderAndLeavesOutWhatIsNoText) {
       {"Пауза", "Pause"},
       {"Финиш", "\xff\xfe not UTF-8"},
       {"one\0many", "one form"},
-      {"menu\x04" "СТАРТ", "START"},
+      {"menu\x04"
+       "СТАРТ",
+       "START"},
   };
   for (const bool bigEndian : {false, true}) {
     SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
@@ -70,7 +72,9 @@ TEST(MessageCatalogue, ReadsEitherByteOrderAndLeavesOutWhatIsNoText) {
     EXPECT_EQ(catalogue->Find("Пауза"), "Pause");
     EXPECT_EQ(catalogue->Find("Финиш"), std::nullopt);
     EXPECT_EQ(catalogue->Find(""), std::nullopt);
-    EXPECT_EQ(catalogue->Find("menu\x04" "СТАРТ"), "START");
+    EXPECT_EQ(catalogue->Find("menu\x04"
+                              "СТАРТ"),
+              "START");
     // A moved catalogue's texts still point into its bytes.
     const MessageCatalogue moved = std::move(*catalogue);
     EXPECT_EQ(moved.Find("Пауза"), "Pause");
@@ -138,15 +142,11 @@ TEST(Language, ChosenFromTheSettingThenTheWantedOnesWithACatalogue) {
     const char* chosen;
   };
   const std::vector<Case> cases = {
-      {"auto", {}, "ru"},
-      {"auto", {"en_US", "en"}, "en"},
-      {"auto", {"fr", "de"}, "de"},
-      {"auto", {"ru_RU", "ru", "en"}, "ru"},  // Russian wanted first: the game's own
-      {"auto", {"fr", "it"}, "ru"},           // nothing we have
-      {"en", {"de"}, "en"},
-      {"ru", {"en"}, "ru"},
-      {"en_GB", {}, "en"},
-      {"fr", {"en"}, "ru"},  // the setting names a language we do not have
+      {"auto", {}, "ru"},           {"auto", {"en_US", "en"}, "en"},
+      {"auto", {"fr", "de"}, "de"}, {"auto", {"ru_RU", "ru", "en"}, "ru"},  // Russian wanted first: the game's own
+      {"auto", {"fr", "it"}, "ru"},                                         // nothing we have
+      {"en", {"de"}, "en"},         {"ru", {"en"}, "ru"},
+      {"en_GB", {}, "en"},          {"fr", {"en"}, "ru"},  // the setting names a language we do not have
       {"auto", {"../en"}, "ru"},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseLanguage(c.setting, c.wanted, has), c.chosen) << c.setting;
@@ -156,8 +156,10 @@ TEST(Language, ChosenFromTheSettingThenTheWantedOnesWithACatalogue) {
 class LocaleVariablesOverride {
  public:
   explicit LocaleVariablesOverride(const LocaleVariables& v) {
-    for (const auto& [name, value] : {std::pair{"LANGUAGE", &v.language}, {"LC_ALL", &v.lcAll},
-                                      {"LC_MESSAGES", &v.lcMessages}, {"LANG", &v.lang}}) {
+    for (const auto& [name, value] : {std::pair{"LANGUAGE", &v.language},
+                                      {"LC_ALL", &v.lcAll},
+                                      {"LC_MESSAGES", &v.lcMessages},
+                                      {"LANG", &v.lang}}) {
       const char* old = std::getenv(name);
       saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
       if (value->empty())
@@ -186,7 +188,8 @@ class TranslationFiles : public ScratchFolder {
   // installed game keeps them, a German one.
   void SetUp() override {
     const fs::path installed = fs::weakly_canonical(CataloguePaths(game, "de")[1]);
-    if (installed.string().rfind(root + "/", 0) != 0) GTEST_SKIP() << "the installed locale folder is beyond the test's";
+    if (installed.string().rfind(root + "/", 0) != 0)
+      GTEST_SKIP() << "the installed locale folder is beyond the test's";
     WriteCatalogue(CataloguePaths(game, "en")[0], {{"Пауза", "Pause"}, {"Финиш", "Finish"}});
     WriteCatalogue(CataloguePaths(game, "de")[1], {{"Пауза", "Pause (de)"}});
   }

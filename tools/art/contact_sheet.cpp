@@ -130,8 +130,8 @@ void WriteSheet(const std::vector<ManifestRow>& rows, const fs::path& artDir, co
   std::map<std::string, std::vector<Group>> sections;
   const std::vector<std::string> order = {"level_1", "level_2", "level_3", "game"};
   for (const ManifestRow& row : rows) {
-    const fs::path path = language.empty() ? artDir / row.program / row.FileName()
-                                           : artDir / row.program / language / row.FileName();
+    const fs::path path =
+        language.empty() ? artDir / row.program / row.FileName() : artDir / row.program / language / row.FileName();
     if (!fs::exists(path)) continue;
     const Image view = ViewOf(row, ReadPicture(path.string()));
     Group group;
@@ -141,8 +141,8 @@ void WriteSheet(const std::vector<ManifestRow>& rows, const fs::path& artDir, co
     for (int i = 0; i < count; ++i) {
       const int x0 = (i % row.Columns()) * row.ItemWidth();
       const int y0 = (i / row.Columns()) * row.ItemHeight();
-      const std::string file =
-          "cells/" + language + (language.empty() ? "" : "_") + row.program + "_" + row.name + "_" + std::to_string(i) + ".png";
+      const std::string file = "cells/" + language + (language.empty() ? "" : "_") + row.program + "_" + row.name +
+                               "_" + std::to_string(i) + ".png";
       WritePngRgba((sheetDir / file).string(), Crop(view, x0, y0, row.ItemWidth(), row.ItemHeight()));
       group.cells.push_back({file, row.ItemWidth(), row.ItemHeight(), count > 1 ? i : -1});
     }

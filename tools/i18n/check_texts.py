@@ -66,6 +66,22 @@ kLiteral = re.compile(r'"(?:[^"\\]|\\.)*"')
 kMarkers = ('N_(', 'Tr(', 'TrCp1251(')
 
 
+def Marked_(before, earlier):
+    """Whether the literal after `before` (its line's text in front of it,
+    `earlier` the lines above) is an argument of a marker: literals joined
+    to it, on this line or the lines above, are passed over."""
+    earlier = list(earlier)
+    while True:
+        before = before.rstrip()
+        literals = list(kLiteral.finditer(before))
+        if literals and literals[-1].end() == len(before):
+            before = before[:literals[-1].start()]
+            continue
+        if before or not earlier:
+            return before.endswith(kMarkers)
+        before = earlier.pop()
+
+
 def Marked(checkout):
     ok = True
     for part in ('levels', 'launcher', 'shared'):
@@ -81,8 +97,7 @@ def Marked(checkout):
                     for m in kLiteral.finditer(code):
                         if not Cyrillic(m.group(0)):
                             continue
-                        before = code[:m.start()].rstrip() or lines[number - 2].rstrip()
-                        if not before.endswith(kMarkers):
+                        if not Marked_(code[:m.start()], lines[:number - 1]):
                             print(f'{os.path.relpath(path, checkout)}:{number}: Russian text not marked: {m.group(0)}')
                             ok = False
     return ok
