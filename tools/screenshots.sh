@@ -34,7 +34,7 @@ for language in ru en; do
   suffix="" ask=(-u LANGUAGE)
   [ "$language" = ru ] || suffix="-$language" ask=(LANGUAGE="$language")
   log=$(mktemp /tmp/trassa-screenshots-XXXXXX.log)
-  env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "${ask[@]}" \
+  env -u LC_ALL -u LC_MESSAGES "${ask[@]}" LANG=C.UTF-8 \
     TRASSA_LEVELS="${levels[*]}" TRASSA_E2E_KEEP=1 TRASSA_E2E_SHOTS=1 TRASSA_E2E_SCREEN=640x480 \
     bash tests/e2e/full_race.sh "$build/game" "$build/tests/e2e/records_dump" | tee "$log"
   work=$(sed -n 's/^kept for a look: //p' "$log" | tail -n 1)

@@ -529,24 +529,27 @@ def Slashes(svg, x, y, height, count, colour=kOrange):
                         f'opacity="{1 - i * 0.3:.2f}"/>')
 
 
-def Heading(svg, x, y, text, size, box, anchor='middle', fill=kSteelLight, spacing=2):
-    """A heading with its shadow; box (x0, y0, x1, y1) is where it may go."""
+def ShadowedWords(svg, x, y, text, size, box, font, fill, shadow, shadowOpacity):
+    """Words with a dark shadow shifted by shadow (dx, dy) under them; font(size)
+    gives their font attributes, box (x0, y0, x1, y1) is where they may go."""
     def Draw(shown, shownSize):
-        font = (f'font-family="DejaVu Sans" font-weight="bold" font-size="{shownSize}" '
-                f'letter-spacing="{spacing}" text-anchor="{anchor}"')
-        return [f'<text x="{x}" y="{y + 1.5}" {font} fill="#000000" fill-opacity="0.8">{shown}</text>',
-                f'<text x="{x}" y="{y}" {font} fill="{fill}">{shown}</text>']
+        attributes = font(shownSize)
+        return [f'<text x="{x + shadow[0]}" y="{y + shadow[1]}" {attributes} fill="#000000" '
+                f'fill-opacity="{shadowOpacity}">{shown}</text>',
+                f'<text x="{x}" y="{y}" {attributes} fill="{fill}">{shown}</text>']
     svg.body.extend(words.Words(svg, text, box, Draw, size))
+
+
+def Heading(svg, x, y, text, size, box, anchor='middle', fill=kSteelLight, spacing=2):
+    ShadowedWords(svg, x, y, text, size, box,
+                  lambda s: (f'font-family="DejaVu Sans" font-weight="bold" font-size="{s}" '
+                             f'letter-spacing="{spacing}" text-anchor="{anchor}"'), fill, (0, 1.5), 0.8)
 
 
 def Caption(svg, x, y, text, size, box, anchor='middle', fill='#ffffff', weight='normal', extra=''):
-    """A caption with its shadow; box (x0, y0, x1, y1) is where it may go."""
-    def Draw(shown, shownSize):
-        font = (f'font-family="DejaVu Sans" font-weight="{weight}" font-size="{shownSize}" '
-                f'text-anchor="{anchor}"{extra}')
-        return [f'<text x="{x + 1}" y="{y + 1}" {font} fill="#000000" fill-opacity="0.85">{shown}</text>',
-                f'<text x="{x}" y="{y}" {font} fill="{fill}">{shown}</text>']
-    svg.body.extend(words.Words(svg, text, box, Draw, size))
+    ShadowedWords(svg, x, y, text, size, box,
+                  lambda s: f'font-family="DejaVu Sans" font-weight="{weight}" font-size="{s}" '
+                            f'text-anchor="{anchor}"{extra}', fill, (1, 1), 0.85)
 
 
 kEditLeft, kEditTop, kEditWidth, kEditHeight = 40, 64, 137, 27
