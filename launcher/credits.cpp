@@ -7,22 +7,19 @@
 namespace trassa::launcher {
 namespace {
 
-// The text with its "%s" replaced by `value`.
+// The text with its first "%s" replaced by `value`.
 std::string With(std::string text, std::string_view value) {
   if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
   return text;
 }
 
-// The credits in their lines: each run of spaces is too long to share a line
-// with the next word, so the wrap breaks there.  Each line is translated on
-// its own, in the toolkit's code page.
-std::string Credits() {
-  const std::string run(24, ' ');
-  return sys::TrCp1251("Мотогонки «Трасса»") + run + sys::TrCp1251("сделала команда разработчиков игры «Трасса».") +
-         run + With(sys::TrCp1251("Спрайты и окно — SDL2 %s,"), kBuildSdlVersion) + run +
-         sys::TrCp1251("надписи — SDL_ttf, картинки — libpng и libjpeg-turbo.") + run +
-         With(sys::TrCp1251("Компилятор: %s."), kBuildCompiler);
-}
+// TRANSLATORS: the credits, one paragraph; each run of 24 spaces is too long
+// to share a line with the next word, so the label's word wrap breaks the
+// lines there.  The first %s is the SDL2 version, the second the compiler.
+constexpr const char* kCredits = N_(
+    "Мотогонки «Трасса»                        сделала команда разработчиков игры «Трасса».                        "
+    "Спрайты и окно — SDL2 %s,                        надписи — SDL_ttf, картинки — libpng и libjpeg-turbo.      "
+    "                  Компилятор: %s.");
 
 // TRANSLATORS: the runs of spaces (10, 14, 6 and 19 here) make the label's
 // word wrap break the lines there: the heading alone on the first line.
@@ -34,7 +31,7 @@ constexpr const char* kAuthorNotice = N_("© 2006 команда игры «Тр
 
 }  // namespace
 
-std::string CreditsText() { return Credits(); }
+std::string CreditsText() { return With(With(sys::TrCp1251(kCredits), kBuildSdlVersion), kBuildCompiler); }
 std::string RequirementsText() { return sys::TrCp1251(kRequirements); }
 std::string AuthorNoticeText() { return sys::TrCp1251(kAuthorNotice); }
 std::string ContactMailLink() { return "mailto:" + std::string(kContactAddress); }
