@@ -10,13 +10,17 @@
 //        level_pace LEVEL full      the whole 1200 m with the throttle held
 // LEVEL is a level's program name ("level_1").
 //
-// Prints one line of key=value figures (bench/README.md lists them): ticks
-// and presents a second over the measured span, the timer's FrameRate at the
+// Prints one line of key=value figures (bench/README.md lists them): ticks,
+// presents and composed frames a second over the measured span, the timer's FrameRate at the
 // end (what Ctrl+F shows), CPU per cent of one core over all threads of the
-// process (utime + stime of /proc/self/stat), the peak resident memory
-// (VmHWM), and in the race modes the race's wall time from its first frame
-// to the hand-off (crashes forgiven there too, so every run rides the same
-// distance).  The hand-off itself is left out: no next program is started.
+// process (utime + stime of /proc/self/stat) and per thread (the tick loop,
+// the present thread, the sound, the rest), the display server's CPU when
+// PACE_SERVER_PID names it, the peak resident memory (VmHWM), and in the race
+// modes the race's wall time from its first frame to the hand-off (crashes
+// forgiven there too, so every run rides the same distance).  The hand-off
+// itself is left out: no next program is started.  The level plays its sound
+// as the race programs do (pace.sh gives it SDL's disk driver, so the mixing
+// costs what it costs on a sound card).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -33,18 +38,25 @@
 #include "levels/level_form.h"
 #include "platform/embed/embedded_file.h"
 #include "platform/game/input.h"
+#include "platform/audio/speaker.h"
+#include "platform/game/internal/time_slice.h"
 #include "platform/game/level_host.h"
+
+TRASSA_DECLARE_EMBEDDED(sound_embed_race);
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double CpuSeconds() {
-  std::ifstream stat("/proc/self/stat");
+// utime + stime of a /proc stat file, in seconds; 0 when it cannot be read.
+double StatCpuSeconds(const std::string& path) {
+  std::ifstream stat(path);
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
   // Fields after the command name, which is in parentheses: utime and
   // stime are fields 14 and 15, that is the 12th and 13th after ')'.
-  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::istringstream rest(text.substr(close + 2));
   std::string field;
   long long utime = 0, stime = 0;
   for (int i = 3; i <= 15 && rest >> field; ++i) {
@@ -52,6 +64,34 @@ double CpuSeconds() {
     if (i == 15) stime = std::atoll(field.c_str());
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double CpuSeconds() { return StatCpuSeconds("/proc/self/stat"); }
+
+// The display server's CPU, when the script named its process.
+double ServerCpuSeconds() {
+  const char* pid = std::getenv("PACE_SERVER_PID");
+  return pid != nullptr && *pid != 0 ? StatCpuSeconds(std::string("/proc/") + pid + "/stat") : 0;
+}
+
+// CPU seconds of the process's threads by role: "tick" (the main thread,
+// which runs the loop and the ticks), "present" (the display's present
+// thread), "audio" (SDL's sound threads) and "other".
+std::map<std::string, double> ThreadCpuSeconds() {
+  std::map<std::string, double> byRole{{"tick", 0}, {"present", 0}, {"audio", 0}, {"other", 0}};
+  const std::string self = std::to_string(getpid());
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    const std::string tid = entry.path().filename().string();
+    std::string name;
+    std::getline(std::ifstream(entry.path() / "comm"), name);
+    const char* role = tid == self                        ? "tick"
+                       : name == "present"                ? "present"
+                       : name.rfind("SDLAudio", 0) == 0 ? "audio"
+                                                          : "other";
+    byRole[role] += StatCpuSeconds((entry.path() / "stat").string());
+  }
+  return byRole;
 }
 
 double PeakMegabytes() {
@@ -86,7 +126,11 @@ class PacedLevel : public trassa::levels::TForm1 {
       measureStart_ = now;
       measureTicks_ = ticks_;
       measurePresents_ = DXDraw.PresentCount();
+      measureComposed_ = DXDraw.ComposedCount();
       measureCpu_ = CpuSeconds();
+      measureThreads_ = ThreadCpuSeconds();
+      measureServer_ = ServerCpuSeconds();
+      DXTimer.ClearPaceRecord();
     }
     TForm1::DXTimerTimer(lagCount);
     ++ticks_;
@@ -106,11 +150,20 @@ class PacedLevel : public trassa::levels::TForm1 {
     const double span = std::chrono::duration<double>(now - (race_ ? first_ : measureStart_)).count();
     const long long ticks = ticks_ - (race_ ? 0 : measureTicks_);
     const long long presents = DXDraw.PresentCount() - (race_ ? 0 : measurePresents_);
+    const long long composed = DXDraw.ComposedCount() - (race_ ? 0 : measureComposed_);
     const double cpu = CpuSeconds() - (race_ ? 0 : measureCpu_);
+    std::map<std::string, double> threads = ThreadCpuSeconds();
+    for (auto& [role, seconds] : threads) seconds -= race_ ? 0 : measureThreads_[role];
+    const double server = ServerCpuSeconds() - (race_ ? 0 : measureServer_);
     std::printf("mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
-                "frame_rate=%d cpu_percent=%.1f peak_mb=%.1f presenter=%s\n",
+                "composed=%lld composed_per_s=%.1f frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f cpu_audio=%.1f cpu_other=%.1f "
+                "server_cpu_percent=%.1f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f presenter=%s\n",
                 race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span,
-                DXTimer.FrameRate(), 100.0 * cpu / span, PeakMegabytes(), DXDraw.PresenterName());
+                composed, composed / span, DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
+                100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
+                100.0 * server / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
+                static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(),
+                DXDraw.PresenterName());
     std::fflush(stdout);
   }
 
@@ -123,7 +176,10 @@ class PacedLevel : public trassa::levels::TForm1 {
   Clock::time_point measureStart_;
   long long measureTicks_ = 0;
   long long measurePresents_ = 0;
+  long long measureComposed_ = 0;
   double measureCpu_ = 0;
+  std::map<std::string, double> measureThreads_;
+  double measureServer_ = 0;
 };
 
 // The levels read and write their hand-over files in the system folder: the
@@ -162,7 +218,10 @@ int main(int argc, char** argv) {
   const std::string startFolder = std::filesystem::current_path().string();
   std::filesystem::current_path(folder);
 
+  // Opened before the window, as in the race programs.
+  trassa::audio::Speaker speaker(level->program, sound_embed_race_Files());
   trassa::levels::FormOptions options;
+  options.sound = &speaker;
   options.level.displayMode = trassa::game::TDXDraw::Mode::kWindow;
   options.pictures = level->pictures;
   int code = 0;

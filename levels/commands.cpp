@@ -35,6 +35,16 @@ bool IsPauseKey(unsigned char key) {
 }
 }  // namespace
 
+void TForm1::DrawPauseText() {
+  game::TCanvas canvas = DXDraw.Canvas();
+  canvas.Font.Color = game::clYellow;
+  canvas.Brush.Style = game::TBrushStyle::bsClear;
+  canvas.Font.Style = game::fsBold;
+  canvas.Font.Size = kPauseTextSize;
+  TextOutWithin(canvas, kPauseTextX, kPauseTextY, sys::Tr(kPauseText), LimitsOf(config.hud).pauseText);
+  canvas.Release();
+}
+
 void TForm1::FormKeyPress(char& typed) {
   const auto key = static_cast<unsigned char>(typed);
   // Each character belongs to at most one command, so the order of the
@@ -47,13 +57,7 @@ void TForm1::FormKeyPress(char& typed) {
           if (config.hud.pauseText) {
             // Drawn over the last frame and shown at once, so the player sees
             // why the race stands; the next frame draws everything anew.
-            game::TCanvas canvas = DXDraw.Canvas();
-            canvas.Font.Color = game::clYellow;
-            canvas.Brush.Style = game::TBrushStyle::bsClear;
-            canvas.Font.Style = game::fsBold;
-            canvas.Font.Size = kPauseTextSize;
-            TextOutWithin(canvas, kPauseTextX, kPauseTextY, sys::Tr(kPauseText), LimitsOf(config.hud).pauseText);
-            canvas.Release();
+            picture_.pauseText = true;
             DXDraw.Flip();
           }
           DXTimer.SetEnabled(false);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One frame of the race: one tick of the game timer.
+// One frame of the race: one tick of the game timer, and the frame's picture.
 #include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
@@ -32,33 +32,39 @@ int TForm1::FrameRate() const { return frameRateOverride ? *frameRateOverride : 
 
 // The order matters: the motorcycle and everything moved before the road see
 // the previous frame's counter; the tier test sees the obstacle after this
-// frame's moves; texts drawn during the moves would be cleared by the fill,
-// so the game-over texts are drawn last.
+// frame's moves.  The frame draws nothing here: the clear of the back surface
+// and the sprite draw are noted where they stand in the frame (the sprites as
+// they are after the tier choice, before the finish steps move or show any),
+// the finish banner and the on-screen display by their steps, and the frame
+// is composed from that by DXDrawCompose when it is shown.
 void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (!DXDraw.CanDraw() || !spritesReady_) return;
+  picture_.NewFrame();
   DXInput.Update();
   DXSpriteEngine.Move(1);
   DXSpriteEngine.Dead();
-  DXDraw.Fill(0);
   ChooseSpeedTier(state, FrameRate(), car->X);
   sound.EngineLoad(DXInput.States[game::isRight], TierOf(state));
-  DXSpriteEngine.Draw();
+  DXSpriteEngine.TakePicture(picture_.sprites);
   if (state.Finished) FinishSteps();
   AllMove();
-  if (gameOverTextsPending_) {
-    DrawGameOverTexts();
-    gameOverTextsPending_ = false;
-  }
   DXDraw.Flip();
 }
 
+// The frame's steps that draw, in their order: the clear, the sprites, the
+// finish banner, the on-screen display, and the texts that go over the last
+// frame of a race that ended or stands.
+void TForm1::DXDrawCompose() {
+  DXDraw.Fill(0);
+  game::TDXSpriteEngine::DrawPicture(picture_.sprites, DXDraw.Surface());
+  if (picture_.finishBanner) DrawFinishBanner();
+  DrawHud();
+  if (picture_.gameOverTexts) DrawGameOverTexts();
+  if (picture_.pauseText) DrawPauseText();
+}
+
 void TForm1::FinishSteps() {
-  if (config.finishBanner) {
-    game::TCanvas canvas = DXDraw.Canvas();
-    UseBannerFont(canvas, 70);
-    TextOutWithin(canvas, 150, 5, sys::Tr(kFinishText), LimitsOf(config.hud).banner);
-    canvas.Release();
-  }
+  if (config.finishBanner) picture_.finishBanner = true;
   if (state.DistanceLeft < 0) state.DistanceLeft = 0;
   finish1->Visible = true;
   if (car->X > kLastVisibleX) {
@@ -69,8 +75,17 @@ void TForm1::FinishSteps() {
 
 void TForm1::GameOver() {
   sound.GameOver();
-  gameOverTextsPending_ = true;
+  // Drawn over the whole frame (after its on-screen display), so the clear
+  // that follows the moves does not take them away.
+  picture_.gameOverTexts = true;
   DXTimer.SetEnabled(false);
+}
+
+void TForm1::DrawFinishBanner() {
+  game::TCanvas canvas = DXDraw.Canvas();
+  UseBannerFont(canvas, 70);
+  TextOutWithin(canvas, 150, 5, sys::Tr(kFinishText), LimitsOf(config.hud).banner);
+  canvas.Release();
 }
 
 void TForm1::DrawGameOverTexts() {

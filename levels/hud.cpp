@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The on-screen display and the race's book, once a frame after the draw.
+// The race's book and the on-screen display, once a frame after the draw.
 #include <algorithm>
 #include <string>
 
@@ -124,45 +124,34 @@ void AdvanceClock(RaceState& state, int ticksPerSecond) {
 // The order is the level's: the metre is taken after the labels and before
 // the distance is drawn, so a metre taken at 1 already shows "0 m" and stops
 // the clock in the same frame; the close runs the hand-off at once, and the
-// steps after it still run in this frame.
+// steps after it still run in this frame.  The display's steps (the canvas
+// taken, the labels, the values, the life bar's frame, the fire hint, the
+// bar, the canvas released) draw nothing here: what they show is noted after
+// the metre, where every value they draw stands as they draw it (nothing
+// between there and the clock's tick changes one), and DrawHud draws it when
+// the frame is composed.  The book itself, which used to be kept among those
+// drawing steps, is all here in its order.
 void TForm1::AllMove() {
   const HudLayout& hud = config.hud;
   ++state.DistanceTicks;
-
-  game::TCanvas canvas = DXDraw.Canvas();
-  canvas.Font.Color = game::clYellow;
-  canvas.Brush.Style = game::TBrushStyle::bsClear;
-  canvas.Font.Style = 0;
-  canvas.Font.Size = kLabelSize;
-  if (state.ShowFps) canvas.TextOut(hud.fps.x, hud.fps.y, std::to_string(FrameRate()));
-  const HudLimits limits = LimitsOf(hud);
-  TextOutWithin(canvas, hud.lifeLabel.x, hud.lifeLabel.y, sys::Tr(kLifeLabel), limits.lifeLabel);
-  TextOutWithin(canvas, hud.clockLabel.x, hud.clockLabel.y, sys::Tr(kClockLabel), limits.clockLabel);
-  TextOutWithin(canvas, hud.distanceLabel.x, hud.distanceLabel.y, sys::Tr(kDistanceLabel), limits.distanceLabel);
 
   if (state.DistanceTicks > kTicksPerMetre) {
     --state.DistanceLeft;
     state.DistanceTicks = 0;
   }
 
-  canvas.Font.Style = game::fsBold;
-  canvas.Font.Size = kValueSize;
-  canvas.TextOut(hud.distanceValue.x, hud.distanceValue.y, DistanceText(state.DistanceLeft));
-  canvas.TextOut(hud.clockValue.x, hud.clockValue.y,
-                 ClockText(state.ClockMinutes, state.ClockSeconds, state.ClockTicks));
-
-  canvas.Pen.Color = game::clRed;
-  canvas.Rectangle(kBarFrameLeft, kBarTop, kBarFrameRight, kBarBottom);
-
-  if (hud.fireHint) DrawFireHint(canvas, limits.fireHint);
+  HudShown& shown = picture_.hud.emplace();
+  if (state.ShowFps) shown.frameRate = FrameRate();
+  shown.distanceLeft = state.DistanceLeft;
+  shown.clockMinutes = state.ClockMinutes;
+  shown.clockSeconds = state.ClockSeconds;
+  shown.clockTicks = state.ClockTicks;
+  shown.lives = state.Lives;
 
   if (!state.Finished && state.DistanceLeft < kFinishReach - (moto->X + hud.finishOffset)) {
     state.Finished = true;
     sound.Finish();
   }
-
-  DrawLifeBar(canvas, state.Lives);
-  canvas.Release();
 
   const auto closeTest = [this] {
     if (FinishLineGone(*this)) Close();
@@ -179,6 +168,38 @@ void TForm1::AllMove() {
   }
 
   AdvanceClock(state, hud.clockTicksPerSecond);
+}
+
+// In the order AllMove's steps drew: a canvas with the default font, pen and
+// brush, the labels, the values, the life bar's frame, the fire hint, the bar.
+void TForm1::DrawHud() {
+  if (!picture_.hud) return;
+  const HudShown& shown = *picture_.hud;
+  const HudLayout& hud = config.hud;
+  game::TCanvas canvas = DXDraw.Canvas();
+  canvas.Font.Color = game::clYellow;
+  canvas.Brush.Style = game::TBrushStyle::bsClear;
+  canvas.Font.Style = 0;
+  canvas.Font.Size = kLabelSize;
+  if (shown.frameRate) canvas.TextOut(hud.fps.x, hud.fps.y, std::to_string(*shown.frameRate));
+  const HudLimits limits = LimitsOf(hud);
+  TextOutWithin(canvas, hud.lifeLabel.x, hud.lifeLabel.y, sys::Tr(kLifeLabel), limits.lifeLabel);
+  TextOutWithin(canvas, hud.clockLabel.x, hud.clockLabel.y, sys::Tr(kClockLabel), limits.clockLabel);
+  TextOutWithin(canvas, hud.distanceLabel.x, hud.distanceLabel.y, sys::Tr(kDistanceLabel), limits.distanceLabel);
+
+  canvas.Font.Style = game::fsBold;
+  canvas.Font.Size = kValueSize;
+  canvas.TextOut(hud.distanceValue.x, hud.distanceValue.y, DistanceText(shown.distanceLeft));
+  canvas.TextOut(hud.clockValue.x, hud.clockValue.y,
+                 ClockText(shown.clockMinutes, shown.clockSeconds, shown.clockTicks));
+
+  canvas.Pen.Color = game::clRed;
+  canvas.Rectangle(kBarFrameLeft, kBarTop, kBarFrameRight, kBarBottom);
+
+  if (hud.fireHint) DrawFireHint(canvas, limits.fireHint);
+
+  DrawLifeBar(canvas, shown.lives);
+  canvas.Release();
 }
 
 }  // namespace trassa::levels

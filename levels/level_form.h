@@ -13,12 +13,15 @@
 //   start.cpp           construction (picture list), FormCreate (start values,
 //                       the predecessor's program copy, buft.dat),
 //                       DXDrawInitialize, DXDrawFinalize
+//   frame_picture.h     what a frame shows, noted by the tick
 //   frame.cpp           DXTimerTimer: the frame in its order, the finish
-//                       steps, the game-over texts
+//                       steps; DXDrawCompose: the frame's picture, the
+//                       finish banner, the game-over texts
 //   scenery.cpp         road, back layer and sky moves
 //   moto.cpp            the motorcycle's move
 //   obstacle.cpp        the obstacle's moves, crashes, explosion, game over
-//   hud.cpp             AllMove: on-screen display, metres, finish, clock
+//   hud.cpp             AllMove: metres, finish, clock, and the on-screen
+//                       display it shows (drawn by DrawHud)
 //   hud_text.h          the display's texts and the clock's arithmetic
 //   hud_leave.h/.cpp    releasing the picture list once, the finish line gone
 //   commands.cpp        FormKeyPress: typed commands
@@ -29,6 +32,7 @@
 #include <optional>
 #include <span>
 
+#include "levels/frame_picture.h"
 #include "levels/level_config.h"
 #include "levels/race_state.h"
 #include "levels/sprites.h"
@@ -59,16 +63,22 @@ class TForm1 : public game::LevelForm {
   void DXDrawInitialize() override;
   void DXDrawFinalize() override;
   void DXTimerTimer(int lagCount) override;
+  // The last finished frame, drawn from what its tick noted.
+  void DXDrawCompose() override;
   void FormKeyPress(char& key) override;
   void FormClose() override;
-  // The on-screen display and the race's book, once a frame after the draw.
+  // The race's book and the on-screen display it shows, once a frame after
+  // the sprite draw.
   void AllMove();
+  // Draws the on-screen display as the last AllMove noted it (nothing before
+  // the first).
+  void DrawHud();
 
   // The frame rate the speed tiers see: the timer's, unless a test set one.
   int FrameRate() const;
   std::optional<int> frameRateOverride;
 
-  // Ends the race: the texts go on this frame, and the timer stops.
+  // Ends the race: the texts go over this frame, and the timer stops.
   void GameOver();
 
   const LevelConfig& config;
@@ -103,13 +113,14 @@ class TForm1 : public game::LevelForm {
   void ReadHandOverFile();
   game::TImageSprite& CreateSprite(SpriteKind kind);
   void FinishSteps();
+  void DrawFinishBanner();
   void DrawGameOverTexts();
+  void DrawPauseText();
 
   std::optional<std::uint32_t> seed_;
   bool spritesReady_ = false;
-  // Set by GameOver during the moves; the texts are drawn after the frame's
-  // on-screen display so they survive the frame's clear.
-  bool gameOverTextsPending_ = false;
+  // What the last finished frame shows.
+  FramePicture picture_;
 };
 
 }  // namespace trassa::levels

@@ -44,6 +44,8 @@ struct RaceState {
   bool ShowFps = false;
   bool ShortcutStep1 = false;
   bool ShortcutStep2 = false;
+
+  bool operator==(const RaceState&) const = default;
 };
 
 }  // namespace trassa::levels

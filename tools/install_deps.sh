@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libx11-dev libxext-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libx11-dev libxext-dev libxrender-dev libwayland-dev
   fonts-dejavu-core fonts-liberation2
   librsvg2-bin
   # msgfmt and xgettext for the message catalogues; Python draws the

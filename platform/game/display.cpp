@@ -13,6 +13,7 @@
 #include "platform/game/internal/present_pacer.h"
 #include "platform/game/internal/sdl_presenters.h"
 #include "platform/game/internal/text_cache.h"
+#include "platform/game/internal/wayland_window.h"
 #include "platform/game/internal/x11_window.h"
 #include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
@@ -56,19 +57,19 @@ bool GpuForced() {
 
 // Whether the frames should go through the GPU.  SDL's hints decide where
 // they are given; otherwise an X server without direct rendering (a virtual
-// machine, a remote or virtual display) and Mesa told to render in software
-// mean no GPU, and drivers without GL mean none either.  On other drivers
-// the renderer is tried and checked once it exists.
+// machine, a remote or virtual display), a Wayland session on a machine
+// without a render node, and Mesa told to render in software mean no GPU,
+// and drivers without GL mean none either.  On other drivers the renderer is
+// tried and checked once it exists.
 bool WantGpu(const char* driver) {
   if (HintIs(SDL_HINT_RENDER_DRIVER, {"software"})) return false;
   if (HintIs(SDL_HINT_FRAMEBUFFER_ACCELERATION, {"0", "false"})) return false;
   if (GpuForced()) return true;
   if (driver == nullptr) return false;
-  if (std::strcmp(driver, "x11") == 0) {
-    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    if (software != nullptr && *software != 0 && std::strcmp(software, "0") != 0) return false;
-    return internal::X11ServerHasGpu();
-  }
+  const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  const bool softwareAsked = software != nullptr && *software != 0 && std::strcmp(software, "0") != 0;
+  if (std::strcmp(driver, "x11") == 0) return !softwareAsked && internal::X11ServerHasGpu();
+  if (std::strcmp(driver, "wayland") == 0) return !softwareAsked && internal::RenderNodeExists();
   return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
@@ -185,8 +186,14 @@ bool TDXDraw::CreatePresenter() {
     const internal::WindowRect desktop = DesktopRect(w.DisplayIndex());
     int width = 0, height = 0;
     SDL_GetWindowSize(w.window, &width, &height);
-    presenter = internal::CreateX11Presenter(w.window, std::max(desktop.width, width), std::max(desktop.height, height));
-    if (presenter != nullptr) presenterName_ = "x11";
+    bool serverScales = false;
+    presenter = internal::CreateX11Presenter(w.window, std::max(desktop.width, width), std::max(desktop.height, height),
+                                             internal::X11Scaling::kByServerWhereItCan, &serverScales);
+    if (presenter != nullptr) presenterName_ = serverScales ? "x11-render" : "x11";
+  }
+  if (presenter == nullptr && internal::IsWaylandWindow(w.window)) {
+    presenter = internal::CreateWaylandPresenter(w.window);
+    if (presenter != nullptr) presenterName_ = "wayland-shm";
   }
   if (presenter == nullptr) {
     presenter = internal::CreateSurfacePresenter(w.window);
@@ -246,18 +253,43 @@ void TDXDraw::ShowWindow() {
   SDL_RaiseWindow(window_->window);
 }
 
+void TDXDraw::ComposeIfDue() {
+  if (!composeDue_ || composing_) return;
+  composeDue_ = false;
+  composing_ = true;
+  struct Done {
+    bool& composing;
+    ~Done() { composing = false; }
+  } done{composing_};
+  ++composed_;
+  if (OnCompose) OnCompose();
+}
+
+void TDXDraw::ServicePacer() {
+  if (pacer_ == nullptr || !pacer_->ReadyToTake()) return;
+  ComposeIfDue();
+  pacer_->Take(surface_.Pixels());
+}
+
+Surface565& TDXDraw::Surface() {
+  ComposeIfDue();
+  return surface_;
+}
+
 void TDXDraw::Flip() {
+  composeDue_ = true;
+  if (ComposeEveryFrame) ComposeIfDue();
   if (pacer_ == nullptr) return;
   ShowWindow();
-  pacer_->FrameComposed();
-  pacer_->Service(surface_.Pixels());
+  pacer_->FrameFinished();
+  ServicePacer();
 }
 
 void TDXDraw::PresentPending() {
   if (window_ != nullptr && !window_->shown && initialized_ &&
       clock_.NowMicros() - window_->initializedMicros >= kShowWithoutFrameMicros)
     ShowWindow();
-  if (pacer_ != nullptr) pacer_->Service(surface_.Pixels());
+  ServicePacer();
 }
 
 std::int64_t TDXDraw::MicrosUntilPresent() { return pacer_ != nullptr ? pacer_->MicrosUntilDue() : -1; }
@@ -297,7 +329,7 @@ void TDXDraw::SetFullScreen(bool fullScreen) {
   }
 }
 
-TCanvas TDXDraw::Canvas() { return TCanvas(surface_, *texts_); }
+TCanvas TDXDraw::Canvas() { return TCanvas(Surface(), *texts_); }
 
 void TDXDraw::Bind(TDXImageList* list) {
   if (std::find(lists_.begin(), lists_.end(), list) == lists_.end()) lists_.push_back(list);

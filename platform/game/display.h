@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The level's display: a 640 x 480 RGB565 back surface that every frame is
+// The level's display: a 640 x 480 RGB565 back surface that frames are
 // composed into, shown full screen (or, after Alt+Enter, in a window)
-// letterboxed with whole-pixel scaling.  The newest composed frame is shown
-// at most once per display refresh, by a presenter chosen for the machine:
-// on a GPU SDL's GL renderer, otherwise (Mesa's software renderer, no GL at
-// all) our own conversion into the window's framebuffer, on X11 from a
-// thread of its own.  A headless display (tests) composes frames exactly the
-// same way and shows them only to a presenter a test gives it.
+// letterboxed with whole-pixel scaling.  A tick finishes a frame (Flip) without
+// drawing it; the frame is composed (OnCompose) only when the display takes
+// it for the screen or something reads or draws on the back surface, so of a
+// thousand ticks a second only the frames that are shown are drawn.  The
+// newest frame is shown at most once per display refresh, by a presenter
+// chosen for the machine: on a GPU SDL's GL renderer, otherwise (Mesa's
+// software renderer, no GL at all) our own conversion into the window: on
+// X11 from a thread of its own (the X server scaling the frame where it
+// can), on Wayland into buffers of our own, elsewhere into SDL's window
+// surface.  A headless display (tests) composes frames exactly the same way
+// and shows them only to a presenter a test gives it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,19 +65,31 @@ class TDXDraw {
   // The display ready test of each frame: set up, with its back surface.
   bool CanDraw() const;
 
-  Surface565& Surface() { return surface_; }
-  const Surface565& Surface() const { return surface_; }
-  std::uint16_t Pixel(int x, int y) const { return surface_.Pixel(x, y); }
+  // The back surface, holding the last finished frame: a frame still to be
+  // composed is composed first (as by every accessor below).
+  Surface565& Surface();
+  std::uint16_t Pixel(int x, int y) { return Surface().Pixel(x, y); }
   // Fills the whole back surface with a raw RGB565 value (Fill(0) is black).
-  void Fill(std::uint16_t value) { surface_.Fill(value); }
+  void Fill(std::uint16_t value) { Surface().Fill(value); }
 
   // A fresh canvas on the back surface with the default font, pen and brush.
   TCanvas Canvas();
 
-  // The frame in the back surface is finished: it is shown now or, when a
-  // frame was shown less than a display refresh ago or the presenter is still
-  // busy, at the next chance unless a newer frame replaces it.  Never waits
-  // for the screen.  Headless without a presenter: nothing to show.
+  // Draws the finished frame into the back surface, from what the tick
+  // noted; it runs at most once a frame, on the thread of the ticks, and may
+  // use the accessors above (they do not compose again while it runs).
+  std::function<void()> OnCompose;
+  // Composes every frame at its Flip, as if every frame were shown (a
+  // comparison for tests and benchmarks; off in the game).
+  bool ComposeEveryFrame = false;
+  // Frames composed so far.
+  long long ComposedCount() const { return composed_; }
+
+  // The frame is finished: it is composed and shown now or, when a frame was
+  // shown less than a display refresh ago or the presenter is still busy, at
+  // the next chance unless a newer frame replaces it (and is then never
+  // composed).  Never waits for the screen.  Headless without a presenter:
+  // nothing to show, and the frame is composed only when it is read.
   void Flip();
   // Shows the waiting frame when the display can take it; the level's loop
   // calls this between handlers.
@@ -90,8 +107,9 @@ class TDXDraw {
   // Frames the presenter has finished showing, and frames handed to it.
   long long PresentCount() const;
   long long FramesHandedOver() const;
-  // Which presenter shows the frames ("x11", "window-surface",
-  // "gl-renderer", "headless", "none" before set-up).
+  // Which presenter shows the frames ("x11-render" (the X server scales),
+  // "x11", "wayland-shm", "window-surface", "gl-renderer", "headless", "none"
+  // before set-up).
   const char* PresenterName() const { return presenterName_; }
   // Headless (tests): frames go to `presenter`, at most one every
   // `refreshMicros` of the display's clock.  Before Initialize.
@@ -116,11 +134,18 @@ class TDXDraw {
 
   bool CreatePresenter();
   void ShowWindow();
+  // Composes the finished frame unless it is composed already.
+  void ComposeIfDue();
+  // Hands the frame to the pacer when it can take it, composed first.
+  void ServicePacer();
 
   Mode mode_;
   Clock& clock_;
   bool initialized_ = false;
   bool fullScreen_ = true;
+  bool composeDue_ = false;
+  bool composing_ = false;
+  long long composed_ = 0;
   Surface565 surface_;
   std::unique_ptr<internal::TextCache> texts_;
   std::unique_ptr<Window> window_;

@@ -14,7 +14,8 @@ namespace trassa::game {
 // The picture in the display's format.  A colour-keyed item keeps, for each
 // pattern and each of its rows, the runs of pixels that are drawn, so a draw
 // copies whole runs instead of testing every pixel.
-struct TPictureCollectionItem::Prepared {
+class PreparedPicture {
+ public:
   struct Run {
     std::uint16_t x;       // within the pattern
     std::uint16_t length;  // pixels
@@ -69,7 +70,7 @@ int TPictureCollectionItem::PatternCount() const {
 }
 
 void TPictureCollectionItem::Convert() {
-  auto prepared = std::make_unique<Prepared>();
+  auto prepared = std::make_shared<PreparedPicture>();
   prepared->pixels = Surface565(pictureWidth_, pictureHeight_);
   for (int y = 0; y < pictureHeight_; ++y) {
     std::uint16_t* row = prepared->pixels.Row(y);
@@ -87,7 +88,7 @@ void TPictureCollectionItem::Convert() {
   const std::uint16_t key = ToRgb565(TransparentColor);
   prepared->patterns.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    Prepared::Pattern& pattern = prepared->patterns[static_cast<std::size_t>(i)];
+    PreparedPicture::Pattern& pattern = prepared->patterns[static_cast<std::size_t>(i)];
     pattern.left = (i % columns) * prepared->width;
     pattern.top = (i / columns) * prepared->height;
     if (!prepared->keyed) continue;
@@ -109,13 +110,18 @@ void TPictureCollectionItem::Convert() {
   prepared_ = std::move(prepared);
 }
 
-void TPictureCollectionItem::Draw(Surface565& dest, int x, int y, int pattern) {
+std::shared_ptr<const PreparedPicture> TPictureCollectionItem::Prepared() {
   if (prepared_ == nullptr || prepared_->patternWidth != PatternWidth || prepared_->patternHeight != PatternHeight ||
       prepared_->keyed != Transparent || (Transparent && prepared_->key != TransparentColor))
     Convert();
-  const Prepared& p = *prepared_;
+  return prepared_;
+}
+
+void TPictureCollectionItem::Draw(Surface565& dest, int x, int y, int pattern) { Draw(*Prepared(), dest, x, y, pattern); }
+
+void TPictureCollectionItem::Draw(const PreparedPicture& p, Surface565& dest, int x, int y, int pattern) {
   if (pattern < 0 || pattern >= static_cast<int>(p.patterns.size())) return;
-  const Prepared::Pattern& pat = p.patterns[static_cast<std::size_t>(pattern)];
+  const PreparedPicture::Pattern& pat = p.patterns[static_cast<std::size_t>(pattern)];
   // The part of the pattern that lands on the surface, in pattern coordinates.
   const int left = std::max(0, -x);
   const int top = std::max(0, -y);
@@ -129,8 +135,8 @@ void TPictureCollectionItem::Draw(Surface565& dest, int x, int y, int pattern) {
       std::memcpy(out + (x + left), src + left, static_cast<std::size_t>(right - left) * 2);
       continue;
     }
-    const Prepared::Run* run = pat.runs.data() + pat.rowStart[static_cast<std::size_t>(row)];
-    const Prepared::Run* end = pat.runs.data() + pat.rowStart[static_cast<std::size_t>(row) + 1];
+    const PreparedPicture::Run* run = pat.runs.data() + pat.rowStart[static_cast<std::size_t>(row)];
+    const PreparedPicture::Run* end = pat.runs.data() + pat.rowStart[static_cast<std::size_t>(row) + 1];
     for (; run != end; ++run) {
       const int from = std::max<int>(run->x, left);
       const int to = std::min<int>(run->x + run->length, right);

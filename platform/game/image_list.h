@@ -16,6 +16,11 @@ namespace trassa::game {
 
 class TDXDraw;
 
+// An item's picture as it is drawn: converted to 16 bits and cut into its
+// patterns.  Shared, so a frame noted with it can still be drawn after the
+// list has been freed.
+class PreparedPicture;
+
 class TPictureCollectionItem {
  public:
   std::string Name;
@@ -45,22 +50,24 @@ class TPictureCollectionItem {
   int PatternCount() const;
 
   // Converts the picture to RGB565 and prepares its colour-keyed runs.  Done
-  // once by the display set-up; drawing converts on first use, and again
+  // once by the display set-up; Prepared() converts on first use, and again
   // after the pattern size or the key settings changed.
   void Convert();
+  // The picture as it is drawn now (converting it first where needed).
+  std::shared_ptr<const PreparedPicture> Prepared();
   // Draws pattern `pattern` with its top-left corner at (x, y), cut to the
   // surface; nothing for a pattern index below 0 or not below PatternCount().
   void Draw(Surface565& dest, int x, int y, int pattern);
+  static void Draw(const PreparedPicture& picture, Surface565& dest, int x, int y, int pattern);
   // Releases the picture; the item stays and draws nothing from then on.
+  // A frame noted before still draws it (it holds the prepared picture).
   void Free();
 
  private:
-  struct Prepared;
-
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
   std::vector<std::uint8_t> rgb_;  // 3 bytes a pixel, the picture as loaded
-  std::unique_ptr<Prepared> prepared_;
+  std::shared_ptr<const PreparedPicture> prepared_;
 };
 
 class TDXImageList {

@@ -9,6 +9,7 @@
 
 #include "platform/game/internal/input_devices.h"
 #include "platform/game/internal/key_codes.h"
+#include "platform/game/internal/time_slice.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
 
@@ -17,11 +18,11 @@ namespace trassa::game {
 LevelForm::LevelForm(const LevelOptions& options)
     : DXDraw(options.displayMode, options.clock != nullptr ? *options.clock : SteadyClock()),
       DXImageList1(&DXDraw),
-      DXSpriteEngine(&DXDraw),
       DXTimer(options.clock != nullptr ? *options.clock : SteadyClock()) {
   DXDraw.OnInitialize = [this] { sys::RunHandler([this] { DXDrawInitialize(); }); };
   DXDraw.OnFinalize = [this] { sys::RunHandler([this] { DXDrawFinalize(); }); };
   DXTimer.OnTimer = [this](int lagCount) { sys::RunHandler([this, lagCount] { DXTimerTimer(lagCount); }); };
+  DXDraw.OnCompose = [this] { sys::RunHandler([this] { DXDrawCompose(); }); };
 }
 
 LevelForm::~LevelForm() = default;
@@ -109,6 +110,10 @@ void LevelHost::Finish() {
 namespace {
 // The longest wait for a message while nothing ticks.
 constexpr std::int64_t kIdleWaitMs = 20;
+// The tick loop's time slice: a tick with its compose takes well under a
+// millisecond, so the loop is let on after its sleep before other work's
+// slice runs out.
+constexpr std::int64_t kTickSliceMicros = 250;
 
 void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form, internal::InputDevices& devices) {
   switch (event.type) {
@@ -164,6 +169,8 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form, interna
 }  // namespace
 
 int RunLevelProgram(LevelForm& form) {
+  // The ticks run on this thread.
+  internal::AskForShortTimeSlices(kTickSliceMicros);
   LevelHost host(form);
   if (!host.Start()) {
     SDL_Quit();
@@ -175,15 +182,16 @@ int RunLevelProgram(LevelForm& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Translate(event, host, form, devices);
     if (!host.Step()) break;
-    // Until the next tick or the next present of a waiting frame, whichever
-    // comes first; with nothing to tick, until the next message.
-    const std::int64_t present = form.DXDraw.MicrosUntilPresent();
+    // Until the next tick: a waiting frame goes out with it, at most a tick
+    // later than it could, so presents wake the loop no more often.  With
+    // nothing to tick, until the next message or the next present of a
+    // waiting frame, whichever comes first.
     if (!form.DXTimer.Enabled() || !host.Active()) {
+      const std::int64_t present = form.DXDraw.MicrosUntilPresent();
       const std::int64_t wait = present < 0 ? kIdleWaitMs : std::min<std::int64_t>(kIdleWaitMs, (present + 999) / 1000);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     } else {
-      std::int64_t wait = form.DXTimer.MicrosUntilDue();
-      if (present >= 0) wait = std::min(wait, present);
+      const std::int64_t wait = form.DXTimer.MicrosUntilDue();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
   }

@@ -11,6 +11,9 @@
 // the idle pass while the timer is enabled and the window active, with
 // FormKeyPress for each typed character between frames -> the end of the loop
 // (after Close() or Terminate()) -> display torn down -> DXDrawFinalize.
+// DXDrawCompose draws a finished frame into the back surface when the display
+// takes it for the screen or something reads the back surface: after the
+// DXTimerTimer (or FormKeyPress) that finished it, before the next one.
 #include <deque>
 #include <optional>
 
@@ -45,6 +48,9 @@ class LevelForm {
   virtual void DXDrawInitialize() {}
   virtual void DXDrawFinalize() {}
   virtual void DXTimerTimer(int /*lagCount*/) {}
+  // Draws the frame the last tick finished from what that tick noted; it
+  // changes nothing but the back surface.
+  virtual void DXDrawCompose() {}
   // One typed character as a Windows-1251 byte (Esc 27, Backspace 8, Enter 13,
   // Ctrl+letter 1..26).
   virtual void FormKeyPress(char& /*key*/) {}

@@ -44,12 +44,6 @@ void TImageSprite::SetZ(int z) {
 
 void TImageSprite::DoCollision(TImageSprite&) {}
 
-void TImageSprite::DoDraw(Surface565& dest) {
-  if (Image == nullptr) return;
-  const int pattern = AnimStart + static_cast<int>(std::trunc(AnimPos));
-  Image->Draw(dest, static_cast<int>(std::trunc(X)), static_cast<int>(std::trunc(Y)), pattern);
-}
-
 void TImageSprite::DoMove(int moveCount) {
   const AnimState next = AnimStep({AnimPos, AnimSpeed}, AnimCount, AnimLooped, moveCount);
   AnimPos = next.pos;
@@ -74,7 +68,7 @@ void TImageSprite::Collision() {
   }
 }
 
-TDXSpriteEngine::TDXSpriteEngine(TDXDraw* display) : display_(display) {}
+TDXSpriteEngine::TDXSpriteEngine() = default;
 TDXSpriteEngine::~TDXSpriteEngine() = default;
 
 void TDXSpriteEngine::Register(std::unique_ptr<TImageSprite> sprite) {
@@ -102,17 +96,27 @@ void TDXSpriteEngine::Dead() {
   std::erase_if(sprites_, [](const std::unique_ptr<TImageSprite>& s) { return s->IsDead(); });
 }
 
-void TDXSpriteEngine::Draw() {
-  if (display_ != nullptr) Draw(display_->Surface());
+void TDXSpriteEngine::TakePicture(SpritePicture& picture) {
+  picture.entries.clear();
+  const TRect screen{0, 0, kScreenWidth, kScreenHeight};
+  for (TImageSprite* sprite : drawOrder_) {
+    if (!sprite->Visible || sprite->IsDead() || sprite->Image == nullptr) continue;
+    if (!OverlapsWithArea(sprite->BoundsRect(), screen)) continue;
+    picture.entries.push_back({sprite, sprite->Image->Prepared(), static_cast<int>(std::trunc(sprite->X)),
+                               static_cast<int>(std::trunc(sprite->Y)),
+                               sprite->AnimStart + static_cast<int>(std::trunc(sprite->AnimPos))});
+  }
+}
+
+void TDXSpriteEngine::DrawPicture(const SpritePicture& picture, Surface565& dest) {
+  for (const SpritePicture::Entry& entry : picture.entries)
+    TPictureCollectionItem::Draw(*entry.picture, dest, entry.x, entry.y, entry.pattern);
 }
 
 void TDXSpriteEngine::Draw(Surface565& dest) {
-  const TRect screen{0, 0, dest.Width(), dest.Height()};
-  for (TImageSprite* sprite : drawOrder_) {
-    if (!sprite->Visible || sprite->IsDead()) continue;
-    if (!OverlapsWithArea(sprite->BoundsRect(), screen)) continue;
-    sprite->DoDraw(dest);
-  }
+  SpritePicture picture;
+  TakePicture(picture);
+  DrawPicture(picture, dest);
 }
 
 }  // namespace trassa::game

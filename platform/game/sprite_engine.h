@@ -9,10 +9,25 @@
 
 namespace trassa::game {
 
+class PreparedPicture;
 class Surface565;
-class TDXDraw;
 class TDXSpriteEngine;
+class TImageSprite;
 class TPictureCollectionItem;
+
+// What a frame shows of the sprites, noted when the frame's rules have run
+// and drawn when the frame is composed: the visible sprites that overlap the
+// screen, bottom to top, each as the pattern it draws at its place cut to
+// whole pixels.  It holds the pictures it draws, so freeing the picture list
+// afterwards does not take them out of the noted frame.
+struct SpritePicture {
+  struct Entry {
+    const TImageSprite* sprite;  // which sprite it was (tests and diagnostics; never dereferenced here)
+    std::shared_ptr<const PreparedPicture> picture;
+    int x, y, pattern;
+  };
+  std::vector<Entry> entries;
+};
 
 // The base step of every sprite's move (pure, for reuse and tests).
 struct AnimState {
@@ -57,8 +72,8 @@ class TImageSprite {
 
   // Called by Collision() for each sprite this one overlaps; empty here.
   virtual void DoCollision(TImageSprite& other);
-  // Draws pattern AnimStart + whole part of AnimPos at (X, Y) cut towards zero.
-  virtual void DoDraw(Surface565& dest);
+  // A sprite draws pattern AnimStart + whole part of AnimPos of its Image at
+  // (X, Y) cut towards zero (TDXSpriteEngine::TakePicture notes it so).
   // Runs AnimStep; level sprites call this first.
   virtual void DoMove(int moveCount);
   // X and Y cut to whole numbers towards zero, extended by Width and Height.
@@ -79,7 +94,7 @@ class TImageSprite {
 
 class TDXSpriteEngine {
  public:
-  explicit TDXSpriteEngine(TDXDraw* display = nullptr);
+  TDXSpriteEngine();
   ~TDXSpriteEngine();
   TDXSpriteEngine(const TDXSpriteEngine&) = delete;
   TDXSpriteEngine& operator=(const TDXSpriteEngine&) = delete;
@@ -101,9 +116,15 @@ class TDXSpriteEngine {
   void Move(int moveCount);
   // Removes the sprites marked dead.
   void Dead();
-  // Paints the visible sprites that overlap the 640 x 480 screen, in
-  // ascending Z; of equal Z the later created or re-sorted one lies below.
-  void Draw();
+  // Notes what a draw would paint now (the picture is cleared first and
+  // keeps its room, so a frame allocates nothing): the visible sprites that
+  // overlap the 640 x 480 screen, in ascending Z; of equal Z the later created
+  // or re-sorted one lies below.  A picture item whose settings changed is
+  // converted here, so drawing the picture changes nothing.
+  void TakePicture(SpritePicture& picture);
+  // Paints a noted picture, bottom to top.
+  static void DrawPicture(const SpritePicture& picture, Surface565& dest);
+  // Both at once: paints the sprites as they stand now.
   void Draw(Surface565& dest);
 
   // Bottom to top, as Draw paints them (for tests and diagnostics).
@@ -114,7 +135,6 @@ class TDXSpriteEngine {
   void Register(std::unique_ptr<TImageSprite> sprite);
   void Resort(TImageSprite* sprite);
 
-  TDXDraw* display_;
   std::vector<std::unique_ptr<TImageSprite>> sprites_;
   std::vector<TImageSprite*> drawOrder_;
 };

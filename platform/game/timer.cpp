@@ -39,8 +39,12 @@ bool TDXTimer::Idle(bool applicationActive) {
   // ticks following at once, so the pace holds; a stall longer than
   // kMaxCatchUpMicros starts the deadlines anew from now instead, so it never
   // turns into a burst of ticks.
+  latestMicros_ = std::max(latestMicros_, now - dueMicros_);
   dueMicros_ += kMinTickMicros;
-  if (now - dueMicros_ >= kMaxCatchUpMicros) dueMicros_ = now + kMinTickMicros;
+  if (now - dueMicros_ >= kMaxCatchUpMicros) {
+    dueMicros_ = now + kMinTickMicros;
+    ++stalls_;
+  }
 
   const std::int64_t nowMs = now / 1000;
   ++tickCount_;

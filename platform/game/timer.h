@@ -35,6 +35,15 @@ class TDXTimer {
   // Microseconds until the next tick may run (0 when due now).
   std::int64_t MicrosUntilDue();
 
+  // How the pace held (benchmarks): the stalls that restarted the deadlines,
+  // and the largest lateness of a tick behind its deadline, in microseconds.
+  long long Stalls() const { return stalls_; }
+  std::int64_t LatestMicros() const { return latestMicros_; }
+  void ClearPaceRecord() {
+    stalls_ = 0;
+    latestMicros_ = 0;
+  }
+
   // The pacing ceiling: one deadline a tick, 1000 microseconds apart.
   static constexpr std::int64_t kMinTickMicros = 1000;
   // Ticks that fell behind their deadlines by less than this are made up;
@@ -52,6 +61,8 @@ class TDXTimer {
   std::int64_t windowStartMs_ = 0;
   std::int64_t lastTickMs_ = 0;
   std::int64_t dueMicros_ = 0;
+  long long stalls_ = 0;
+  std::int64_t latestMicros_ = 0;
 };
 
 }  // namespace trassa::game

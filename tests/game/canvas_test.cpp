@@ -20,7 +20,7 @@ class CanvasTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(display.Initialize()); }
 
   // Every pixel that is not black, as (x, y).
-  Points Painted() const {
+  Points Painted() {
     Points points;
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x)

@@ -72,7 +72,6 @@ class LoggingSprite : public TImageSprite {
     TImageSprite::DoMove(moveCount);
     log_.push_back("move " + name_);
   }
-  void DoDraw(Surface565&) override { log_.push_back("draw " + name_); }
   void DoCollision(TImageSprite& other) override {
     log_.push_back("hit " + static_cast<LoggingSprite&>(other).name_);
   }
@@ -85,20 +84,29 @@ class LoggingSprite : public TImageSprite {
 
 class SpriteEngineTest : public ::testing::Test {
  protected:
+  SpriteEngineTest() {
+    const std::uint8_t rgba[] = {200, 0, 0, 255};
+    picture.LoadFromRgba(1, 1, rgba);
+  }
   LoggingSprite& Make(const std::string& name, double x, double y, int w = 10, int h = 10) {
     auto& s = engine.Add<LoggingSprite>(name, log);
     s.X = x;
     s.Y = y;
     s.Width = w;
     s.Height = h;
+    s.Image = &picture;
     return s;
   }
+  // The sprites a draw paints, bottom to top.
   std::vector<std::string> Draws() {
-    log.clear();
-    Surface565 screen(640, 480);
-    engine.Draw(screen);
-    return log;
+    SpritePicture noted;
+    engine.TakePicture(noted);
+    std::vector<std::string> names;
+    for (const SpritePicture::Entry& entry : noted.entries)
+      names.push_back("draw " + static_cast<const LoggingSprite*>(entry.sprite)->Name());
+    return names;
   }
+  TPictureCollectionItem picture;
   TDXSpriteEngine engine;
   std::vector<std::string> log;
 };
@@ -219,6 +227,49 @@ TEST_F(SpriteEngineTest, DeadRemovesMarkedSpritesOnly) {
   EXPECT_EQ(static_cast<LoggingSprite&>(engine[0]).Name(), "a");
   EXPECT_EQ(static_cast<LoggingSprite&>(engine[1]).Name(), "c");
   EXPECT_EQ(Draws(), (std::vector<std::string>{"draw c", "draw a"}));
+}
+
+// A noted picture is drawn as the sprites stood when it was noted: moving,
+// hiding or re-sorting them afterwards, or freeing the picture list, does
+// not change it; a picture item whose pattern size changed is converted
+// when noted.
+TEST(SpritePictureTest, DrawsWhatWasNotedWhateverHappensAfterwards) {
+  TDXImageList list;
+  TPictureCollectionItem& item = list.Add();
+  // Two patterns of 2 x 1: red, then green.
+  const std::uint8_t rgba[] = {200, 0, 0, 255, 200, 0, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255};
+  item.LoadFromRgba(4, 1, rgba);
+  TDXSpriteEngine engine;
+  auto& below = engine.Add<TImageSprite>();
+  auto& above = engine.Add<TImageSprite>();
+  for (TImageSprite* s : {&below, &above}) {
+    s->Image = &item;
+    s->Width = 4;
+    s->Height = 1;
+  }
+  above.SetZ(1);
+  below.X = 10;
+  above.X = 11;
+  item.PatternWidth = 2;
+  above.AnimPos = 1;  // the green pattern
+  SpritePicture noted;
+  engine.TakePicture(noted);
+  below.X = 100;
+  above.Visible = false;
+  above.SetZ(-1);
+  list.Free();
+  Surface565 screen(640, 480);
+  TDXSpriteEngine::DrawPicture(noted, screen);
+  EXPECT_EQ(screen.Pixel(10, 0), ToRgb565({200, 0, 0}));
+  EXPECT_EQ(screen.Pixel(11, 0), ToRgb565({0, 200, 0}));  // above the red one
+  EXPECT_EQ(screen.Pixel(12, 0), ToRgb565({0, 200, 0}));
+  EXPECT_EQ(screen.Pixel(13, 0), 0);
+  EXPECT_EQ(screen.Pixel(100, 0), 0);
+  // The freed list draws nothing in a picture noted now.
+  engine.TakePicture(noted);
+  screen.Fill(0);
+  TDXSpriteEngine::DrawPicture(noted, screen);
+  EXPECT_EQ(screen.Pixel(100, 0), 0);
 }
 
 // Draws the sprite's pattern from its picture item: pattern = AnimStart +

@@ -264,7 +264,7 @@ TEST_F(ObstacleTest, GameOverTextsStayOnTheLastFrame) {
     LevelRun run(*config);
     run.form.state.Lives = config->contact == &PitContact ? 0 : 5;
     run.Step();
-    const game::TDXDraw& d = run.form.DXDraw;
+    game::TDXDraw& d = run.form.DXDraw;
     EXPECT_EQ(CountPixels(d, 0, 0, 640, 430, game::clYellow), 0);
     EXPECT_EQ(CountPixels(d, 0, 0, 640, 430, game::clWhite), 0);
     PlaceForCrash(run);

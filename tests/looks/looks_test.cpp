@@ -94,7 +94,7 @@ std::uint64_t FormHash(ui::Form& form, const std::string& scene) {
   return h.value;
 }
 
-std::uint64_t ScreenHash(const levels::TForm1& form, const std::string& scene) {
+std::uint64_t ScreenHash(levels::TForm1& form, const std::string& scene) {
   Keep(scene, 640, 480, [&form](int x, int y) {
     const std::uint16_t p = form.DXDraw.Pixel(x, y);
     return (std::uint32_t{(p >> 11) & 0x1Fu} << 19) | (std::uint32_t{(p >> 5) & 0x3Fu} << 10) | ((p & 0x1Fu) << 3);
@@ -165,8 +165,9 @@ Looks LevelScenes(const levels::LevelWithPictures& level) {
   while (!run.state().Finished) run.Frame();
   run.Frames(30);
   seen[name + " finish"] = ScreenHash(run.form, name + " finish");
+  // As a crash in the frame's moves ends the game: its texts go over the
+  // frame just run.
   run.form.GameOver();
-  run.Frame();
   seen[name + " game over"] = ScreenHash(run.form, name + " game over");
   return seen;
 }

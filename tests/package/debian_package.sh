@@ -48,7 +48,7 @@ depends=$(field Depends)
 # The names alone, one a line.
 names=$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
 # From dpkg-shlibdeps (the libraries the programs link), and the fonts.
-for p in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libjpeg62-turbo libfontconfig1 \
+for p in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libjpeg62-turbo libfontconfig1 libxrender1 \
          fonts-dejavu-core fonts-liberation2; do
   grep -qxF "$p" <<<"$names" || fail "the package does not depend on $p: $depends"
 done

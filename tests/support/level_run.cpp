@@ -78,8 +78,9 @@ void LevelRun::TypeAll(const std::string& keys) {
 }
 
 void LevelRun::DrawDisplayOnly() {
-  form.DXDraw.Fill(0);
   form.AllMove();
+  form.DXDraw.Fill(0);
+  form.DrawHud();
 }
 
 bool LevelRun::PicturesReleased() const {

@@ -7,11 +7,12 @@
 
 namespace trassa::testing {
 
-std::vector<std::uint16_t> Snapshot(const game::TDXDraw& display) {
+std::vector<std::uint16_t> Snapshot(game::TDXDraw& display) {
+  const game::Surface565& surface = display.Surface();
   std::vector<std::uint16_t> pixels;
   pixels.reserve(static_cast<std::size_t>(game::kScreenWidth) * game::kScreenHeight);
   for (int y = 0; y < game::kScreenHeight; ++y)
-    for (int x = 0; x < game::kScreenWidth; ++x) pixels.push_back(display.Pixel(x, y));
+    for (int x = 0; x < game::kScreenWidth; ++x) pixels.push_back(surface.Pixel(x, y));
   return pixels;
 }
 
@@ -28,7 +29,7 @@ int CountColour(const std::vector<std::uint16_t>& snapshot, const Box& box, game
   return count;
 }
 
-int CountPixels(const game::TDXDraw& display, int x1, int y1, int x2, int y2, game::TColor color) {
+int CountPixels(game::TDXDraw& display, int x1, int y1, int x2, int y2, game::TColor color) {
   return CountColour(Snapshot(display), {x1, y1, x2, y2}, color);
 }
 

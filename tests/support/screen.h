@@ -13,7 +13,8 @@
 namespace trassa::testing {
 
 // A copy of the whole back surface, row by row.
-std::vector<std::uint16_t> Snapshot(const game::TDXDraw& display);
+// The frame is composed first when it waits to be.
+std::vector<std::uint16_t> Snapshot(game::TDXDraw& display);
 std::uint16_t PixelOf(const std::vector<std::uint16_t>& snapshot, int x, int y);
 
 // A box of pixels: [x1, x2) x [y1, y2).
@@ -22,7 +23,7 @@ struct Box {
 };
 // The pixels of exactly this colour in the box.
 int CountColour(const std::vector<std::uint16_t>& snapshot, const Box& box, game::TColor colour);
-int CountPixels(const game::TDXDraw& display, int x1, int y1, int x2, int y2, game::TColor color);
+int CountPixels(game::TDXDraw& display, int x1, int y1, int x2, int y2, game::TColor color);
 
 // What a fresh canvas draws for this text, compared with the back surface:
 // the text is drawn on a black surface, and every pixel of its box must be

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/game/internal/present_pacer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace trassa::game::internal {
@@ -22,6 +24,8 @@ PresentPacer::~PresentPacer() {
 }
 
 void PresentPacer::Run() {
+  // Named, so a profile or the pace benchmark can tell its share.
+  pthread_setname_np(pthread_self(), "present");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return busy_ || stop_; });
@@ -41,13 +45,18 @@ std::int64_t PresentPacer::MicrosUntilDue() {
   return std::max<std::int64_t>(0, lastHandedMicros_ + refreshMicros_ - clock_.NowMicros());
 }
 
-bool PresentPacer::Service(std::span<const std::uint16_t> backSurface) {
+bool PresentPacer::ReadyToTake() {
   if (!waiting_) return false;
+  if (everHanded_ && clock_.NowMicros() - lastHandedMicros_ < refreshMicros_) return false;
+  if (!worker_.joinable()) return true;
+  std::lock_guard lock(mutex_);
+  return !busy_;  // else the newest frame goes at the next chance
+}
+
+void PresentPacer::Take(std::span<const std::uint16_t> backSurface) {
   const std::int64_t now = clock_.NowMicros();
-  if (everHanded_ && now - lastHandedMicros_ < refreshMicros_) return false;
   if (worker_.joinable()) {
     std::lock_guard lock(mutex_);
-    if (busy_) return false;  // the newest frame goes at the next chance
     mailbox_.assign(backSurface.begin(), backSurface.end());
     mailboxRepaint_ = repaint_;
     busy_ = true;
@@ -62,7 +71,6 @@ bool PresentPacer::Service(std::span<const std::uint16_t> backSurface) {
   everHanded_ = true;
   lastHandedMicros_ = now;
   ++handed_;
-  return true;
 }
 
 long long PresentPacer::Presented() const {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Between the tick loop and the presenter: a mailbox of one frame.  Every
-// tick composes a frame; the newest one is handed over at most once per
-// display refresh, older ones are dropped.  A presenter on its own thread
+// tick finishes a frame; the newest one is handed over at most once per
+// display refresh, older ones are dropped (and, since the display composes
+// only the frame it hands over, never drawn).  A presenter on its own thread
 // gets a copy of the frame and shows it while the ticks go on; one that must
 // stay on the loop's thread (SDL's renderer and window surface) is called
 // directly, and then only once a refresh.
@@ -28,18 +29,19 @@ class PresentPacer {
   PresentPacer(const PresentPacer&) = delete;
   PresentPacer& operator=(const PresentPacer&) = delete;
 
-  // A new frame is in the back surface.
-  void FrameComposed() { waiting_ = true; }
+  // A new frame is finished (composed or still to be composed).
+  void FrameFinished() { waiting_ = true; }
   // The last frame is to be shown again, with the bars around it.
   void Repaint() {
     waiting_ = true;
     repaint_ = true;
   }
-  // Hands the back surface over when a frame is waiting, a refresh period
-  // has passed since the last hand-over and the presenter is free.  Called
-  // only between handlers, when the back surface holds a finished frame.
-  // Returns whether it handed a frame over.
-  bool Service(std::span<const std::uint16_t> backSurface);
+  // Whether Take would hand a frame over now: a frame is waiting, a refresh
+  // period has passed since the last hand-over and the presenter is free.
+  bool ReadyToTake();
+  // Hands the back surface over, which holds the waiting frame composed;
+  // only right after ReadyToTake said so.
+  void Take(std::span<const std::uint16_t> backSurface);
   // Microseconds until Service may hand over the waiting frame; -1 when no
   // frame is waiting.
   std::int64_t MicrosUntilDue();

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/game/display.h"
 #include "platform/game/internal/frame_scaler.h"
 #endif
 
@@ -109,6 +111,7 @@ class X11Presenter final : public Presenter {
  public:
   ~X11Presenter() override {
     if (display_ == nullptr) return;
+    DropServerScaling();
     if (image_ != nullptr) {
       if (shared_) {
         XShmDetach(display_, &segment_);
@@ -122,7 +125,7 @@ class X11Presenter final : public Presenter {
     XCloseDisplay(display_);
   }
 
-  bool Init(const X11Window& target, int maxWidth, int maxHeight) {
+  bool Init(const X11Window& target, int maxWidth, int maxHeight, bool serverScales) {
     // The window exists for the server once SDL's requests have gone out.
     XSync(target.display, False);
     display_ = XOpenDisplay(XDisplayString(target.display));
@@ -139,26 +142,30 @@ class X11Presenter final : public Presenter {
     if (!tables_.Set(static_cast<std::uint32_t>(visual->red_mask), static_cast<std::uint32_t>(visual->green_mask),
                      static_cast<std::uint32_t>(visual->blue_mask)))
       return false;
-    const PictureRect largest = Letterbox(maxWidth, maxHeight);
-    if (!CreateSharedImage(visual, attributes.depth, largest) && !CreatePlainImage(visual, attributes.depth, largest))
-      return false;
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     if (gc_ == nullptr) return false;
     XSetForeground(display_, gc_, 0);
-    return true;
+    if (serverScales && InitServerScaling(visual, attributes.depth)) return true;
+    const PictureRect largest = Letterbox(maxWidth, maxHeight);
+    return CreateSharedImage(visual, attributes.depth, largest) || CreatePlainImage(visual, attributes.depth, largest);
   }
 
   bool OwnThread() const override { return true; }
+  bool ServerScales() const { return windowPicture_ != 0; }
 
   bool Present(std::span<const std::uint16_t> frame, bool repaint) override {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window_, &attributes) == 0) return false;
     const int width = attributes.width, height = attributes.height;
-    // A window larger than the image was made for gets the largest picture
-    // the image holds, centred.
-    PictureRect rect = Letterbox(std::min(width, image_->width), std::min(height, image_->height));
-    rect.x = (width - rect.width) / 2;
-    rect.y = (height - rect.height) / 2;
+    if (ServerScales()) return PresentScaledByServer(frame, repaint, width, height);
+    PictureRect rect = Letterbox(width, height);
+    if (rect.width > image_->width || rect.height > image_->height) {
+      // A window larger than the image was made for gets the largest picture
+      // the image holds, centred.
+      rect = Letterbox(std::min(width, image_->width), std::min(height, image_->height));
+      rect.x = (width - rect.width) / 2;
+      rect.y = (height - rect.height) / 2;
+    }
     ScaleFrame(frame, tables_, reinterpret_cast<std::uint32_t*>(image_->data), image_->bytes_per_line / 4,
                rect.width, rect.height);
     if (repaint || width != lastWidth_ || height != lastHeight_) {
@@ -173,6 +180,42 @@ class X11Presenter final : public Presenter {
       XPutImage(display_, window_, gc_, image_, 0, 0, rect.x, rect.y, static_cast<unsigned>(rect.width),
                 static_cast<unsigned>(rect.height));
     // The server has read the image before the next frame is written into it.
+    XSync(display_, False);
+    return true;
+  }
+
+  // The frame at its own size in a pixmap of the server, scaled into the
+  // window by the server's picture transform with the nearest pixel.
+  bool PresentScaledByServer(std::span<const std::uint16_t> frame, bool repaint, int width, int height) {
+    const PictureRect rect = Letterbox(width, height);
+    ScaleFrame(frame, tables_, reinterpret_cast<std::uint32_t*>(image_->data), image_->bytes_per_line / 4,
+               kScreenWidth, kScreenHeight);
+    if (!sharedPixmap_) {
+      if (shared_)
+        XShmPutImage(display_, pixmap_, gc_, image_, 0, 0, 0, 0, kScreenWidth, kScreenHeight, False);
+      else
+        XPutImage(display_, pixmap_, gc_, image_, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    }
+    if (rect.width != transformWidth_ || rect.height != transformHeight_) {
+      // Window pixels to frame pixels; whole scales of 2 and 4 are exact in
+      // the server's 16.16 fixed point, 1/3 is off by 5e-6, far too little
+      // to move any pixel's centre to another source pixel.
+      XTransform transform{};
+      transform.matrix[0][0] = XDoubleToFixed(static_cast<double>(kScreenWidth) / rect.width);
+      transform.matrix[1][1] = XDoubleToFixed(static_cast<double>(kScreenHeight) / rect.height);
+      transform.matrix[2][2] = XDoubleToFixed(1);
+      XRenderSetPictureTransform(display_, framePicture_, &transform);
+      transformWidth_ = rect.width;
+      transformHeight_ = rect.height;
+    }
+    XRenderComposite(display_, PictOpSrc, framePicture_, None, windowPicture_, 0, 0, 0, 0, rect.x, rect.y,
+                     static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height));
+    if (repaint || width != lastWidth_ || height != lastHeight_) {
+      FillBars(width, height, rect);
+      lastWidth_ = width;
+      lastHeight_ = height;
+    }
+    // The server has read the frame before the next one is written.
     XSync(display_, False);
     return true;
   }
@@ -233,6 +276,52 @@ class X11Presenter final : public Presenter {
     return false;
   }
 
+  // A 640 x 480 image and a pixmap of the window's depth for it (the image's
+  // own shared memory where the server offers shared pixmaps), pictures of
+  // it and of the window, and the nearest-pixel filter.  Needs the render
+  // extension 0.6 (transforms and filters).
+  bool InitServerScaling(Visual* visual, int depth) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XRenderQueryExtension(display_, &event, &error) || XRenderQueryVersion(display_, &major, &minor) == 0 ||
+        (major == 0 && minor < 6))
+      return false;
+    XRenderPictFormat* format = XRenderFindVisualFormat(display_, visual);
+    if (format == nullptr) return false;
+    const PictureRect frame{0, 0, kScreenWidth, kScreenHeight};
+    if (!CreateSharedImage(visual, depth, frame) && !CreatePlainImage(visual, depth, frame)) return false;
+    int shmMajor = 0, shmMinor = 0;
+    Bool pixmaps = False;
+    if (shared_ && XShmQueryVersion(display_, &shmMajor, &shmMinor, &pixmaps) && pixmaps &&
+        XShmPixmapFormat(display_) == ZPixmap) {
+      pixmap_ = XShmCreatePixmap(display_, window_, segment_.shmaddr, &segment_, kScreenWidth, kScreenHeight,
+                                 static_cast<unsigned>(depth));
+      sharedPixmap_ = pixmap_ != 0;
+    }
+    if (pixmap_ == 0) pixmap_ = XCreatePixmap(display_, window_, kScreenWidth, kScreenHeight, static_cast<unsigned>(depth));
+    framePicture_ = XRenderCreatePicture(display_, pixmap_, format, 0, nullptr);
+    windowPicture_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
+    XRenderSetPictureFilter(display_, framePicture_, FilterNearest, nullptr, 0);
+    // An error (no such filter, a refused pixmap) leaves our own scaling.
+    trappedError = false;
+    auto* previous = XSetErrorHandler(TrapError);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (!trappedError) return true;
+    DropServerScaling();
+    DropImage();
+    shared_ = false;
+    return false;
+  }
+
+  void DropServerScaling() {
+    if (windowPicture_ != 0) XRenderFreePicture(display_, windowPicture_);
+    if (framePicture_ != 0) XRenderFreePicture(display_, framePicture_);
+    if (pixmap_ != 0) XFreePixmap(display_, pixmap_);
+    windowPicture_ = framePicture_ = 0;
+    pixmap_ = 0;
+    sharedPixmap_ = false;
+  }
+
   void FillBars(int width, int height, const PictureRect& rect) {
     XRectangle bars[4];
     int n = 0;
@@ -251,6 +340,14 @@ class X11Presenter final : public Presenter {
   ::Display* display_ = nullptr;
   ::Window window_ = 0;
   GC gc_ = nullptr;
+  // Scaled by the server: the frame's pixmap (the shared image's memory when
+  // shared) and the pictures of it and of the window.
+  Pixmap pixmap_ = 0;
+  bool sharedPixmap_ = false;
+  Picture framePicture_ = 0;
+  Picture windowPicture_ = 0;
+  int transformWidth_ = -1;
+  int transformHeight_ = -1;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
@@ -325,11 +422,13 @@ void X11SwitchWindowMode(SDL_Window* window, bool fullScreen, const WindowRect& 
   XFlush(w.display);
 }
 
-std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window* window, int maxWidth, int maxHeight) {
+std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window* window, int maxWidth, int maxHeight, X11Scaling scaling,
+                                              bool* serverScales) {
   const X11Window w = Find(window);
   if (w.display == nullptr) return nullptr;
   auto presenter = std::make_unique<X11Presenter>();
-  if (!presenter->Init(w, maxWidth, maxHeight)) return nullptr;
+  if (!presenter->Init(w, maxWidth, maxHeight, scaling == X11Scaling::kByServerWhereItCan)) return nullptr;
+  if (serverScales != nullptr) *serverScales = presenter->ServerScales();
   return presenter;
 }
 
@@ -339,7 +438,7 @@ bool X11ServerHasGpu() { return false; }
 bool IsX11Window(SDL_Window*) { return false; }
 void X11SetInitialFullScreen(SDL_Window*, bool) {}
 void X11SwitchWindowMode(SDL_Window*, bool, const WindowRect&) {}
-std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window*, int, int) { return nullptr; }
+std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window*, int, int, X11Scaling, bool*) { return nullptr; }
 
 #endif
 

@@ -36,10 +36,23 @@ void X11SetInitialFullScreen(SDL_Window* window, bool fullScreen);
 // waiting for an answer.
 void X11SwitchWindowMode(SDL_Window* window, bool fullScreen, const WindowRect& rect);
 
-// The presenter of an X11 window with a 24- or 32-bit true-colour visual:
-// a shared-memory image (a plain one on a remote display) large enough for
-// the picture in a window of maxWidth x maxHeight; nullptr when the window
-// cannot be presented to this way.
-std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window* window, int maxWidth, int maxHeight);
+// Who scales the frame to the window's picture.  The server, where its
+// render extension can (0.6 or later: a picture transform with the nearest
+// pixel): the frame goes over at its own 640 x 480, in a pixmap sharing our
+// image's memory where the server offers that, and is scaled while the
+// server puts it into the window.  Measured under Xvfb that costs the server
+// a little more than copying a picture we scaled and saves us more (the
+// scale itself, 4.9 MB a frame at 2x, 19.7 MB at 4x), and a remote display
+// gets a quarter of the bytes or less.  Else we scale: a shared-memory image
+// (a plain one on a remote display) large enough for the picture in a window
+// of maxWidth x maxHeight.
+enum class X11Scaling { kByServerWhereItCan, kByUs };
+
+// The presenter of an X11 window with a 24- or 32-bit true-colour visual;
+// nullptr when the window cannot be presented to this way.  `serverScales`,
+// when given, tells which way was taken.
+std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window* window, int maxWidth, int maxHeight,
+                                              X11Scaling scaling = X11Scaling::kByServerWhereItCan,
+                                              bool* serverScales = nullptr);
 
 }  // namespace trassa::game::internal
