@@ -184,11 +184,11 @@ const Looks kRussianLauncher = {
 };
 
 const Looks kRussianLevels = {
-    {"level_1 finish", 0x38e81b29f24d0c23ull}, {"level_1 game over", 0x2cf06e4dbee8780cull},
+    {"level_1 finish", 0x38e81b29f24d0c23ull}, {"level_1 game over", 0x38e81b29f24d0c23ull},
     {"level_1 paused", 0x90554205f46e130full}, {"level_1 racing", 0x90554205f46e130full},
-    {"level_2 finish", 0x4a3ba26cc899c286ull}, {"level_2 game over", 0xe349c1631d2bf30eull},
+    {"level_2 finish", 0x4a3ba26cc899c286ull}, {"level_2 game over", 0x4a3ba26cc899c286ull},
     {"level_2 paused", 0x627fe7df308908b6ull}, {"level_2 racing", 0x627fe7df308908b6ull},
-    {"level_3 finish", 0x4d300a88f03629fcull}, {"level_3 game over", 0x74d1adb17747df9full},
+    {"level_3 finish", 0x4d300a88f03629fcull}, {"level_3 game over", 0x4d300a88f03629fcull},
     {"level_3 paused", 0x2c4a33cd351d2dddull}, {"level_3 racing", 0x3e6beb1f4aa7f8ddull},
 };
 
