@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's controller layout file on arbitrary bytes, handed to SDL's
-// controller support as a level does, and standing there as any kind of
+// controller support as a level and the launcher do, and standing there as any kind of
 // entry (a regular file, a FIFO, a folder, links).  Only a regular file is
 // read, nothing waits, SDL takes at most one layout a line, and of a file
 // longer than the cap exactly the lines that end within it are used.
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/game/internal/controller_layouts.h"
+#include "platform/system/controller_layouts.h"
 #include "platform/system/file_head.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::EntryKind kind = fuzz::TakeEntryKind(input);
   fuzz::PlantEntry(path, kind, input);
 
-  const game::internal::LayoutFile file = game::internal::AddLayoutsFromFile(path);
+  const sys::LayoutFile file = sys::AddLayoutsFromFile(path);
   const bool regular = kind == fuzz::EntryKind::Regular;
   if (regular != file.problem.empty()) fuzz::Fail("a regular file within the cap is read, nothing else is");
   const auto lines = static_cast<int>(std::count(input.begin(), input.end(), '\n')) + 1;
@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The cut of a longer file, on these bytes as its first ones.
   const sys::FileHead cut{input, false};
-  const std::string_view usable = game::internal::UsableLayouts(cut);
+  const std::string_view usable = sys::UsableLayouts(cut);
   const std::size_t lastEnd = input.rfind('\n');
   const std::size_t expected = lastEnd == std::string::npos ? 0 : lastEnd + 1;
   if (!usable.empty() && usable.data() != cut.bytes.data()) fuzz::Fail("the usable part is the file's start");
   if (usable.size() != expected) fuzz::Fail("a longer file is used up to its last line end within the cap");
-  if (game::internal::UsableLayouts(sys::FileHead{input, true}) != input) fuzz::Fail("a whole file is used whole");
+  if (sys::UsableLayouts(sys::FileHead{input, true}) != input) fuzz::Fail("a whole file is used whole");
   return 0;
 }

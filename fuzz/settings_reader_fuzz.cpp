@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/system/code_page.h"
 #include "platform/system/folders.h"
 #include "platform/system/settings.h"
 
@@ -35,9 +36,16 @@ std::optional<int> Within(std::string_view text, int min, int max) {
   return value;
 }
 
+bool HasControl(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 // The settings the file's lines spell: at most 64 lines of at most 200
 // bytes; blank lines and '#' comments aside, every line is key=value; the
-// known keys need a value of theirs, the others are ignored.
+// known keys need a value of theirs, the others are kept (the first 24 free
+// of control characters) as "key=value", each trimmed.
 std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
   if (lines.size() > 64) return std::nullopt;
   Settings settings;
@@ -65,14 +73,23 @@ std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
       } else {
         return std::nullopt;
       }
+    } else if (key == "launcher_scale") {
+      const auto scale = Within(value, 0, trassa::sys::kMaxLauncherScale);
+      if (!scale) return std::nullopt;
+      settings.launcherScale = *scale;
+    } else if (key == "last_name") {
+      if (value.size() > trassa::sys::kMaxNameBytes || !trassa::sys::IsUtf8(value) || HasControl(value))
+        return std::nullopt;
+      settings.lastName = std::string(value);
     } else if (key == "language") {
       // "auto" or a code of letters, digits, '_' and '@', at most 32 bytes.
       if (value.empty() || value.size() > 32) return std::nullopt;
       for (const char c : value)
-        if (!std::isalnum(static_cast<unsigned char>(c)) || c == '\0') {
-          if (c != '_' && c != '@') return std::nullopt;
-        }
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '@') return std::nullopt;
       settings.language = std::string(value);
+    } else if (const std::string kept = std::string(key) + "=" + std::string(value);
+               settings.otherKeys.size() < 24 && !HasControl(kept)) {
+      settings.otherKeys.push_back(kept);
     }
   }
   return settings;

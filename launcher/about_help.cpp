@@ -80,6 +80,7 @@ AboutHelp::AboutHelp(TForm1& form)
   Label3.SetTop(kScrollStart + kNoticeGap);
   Label3.SetVisible(false);
   Label3.OnClick = [this] { Label3Click(); };
+  Label3.SetTabStop(true);
 
   // The strip lies above the labels: the text comes out from behind it.
   Image5.SetPicture(LauncherPicture("Image5.png"));
@@ -88,11 +89,16 @@ AboutHelp::AboutHelp(TForm1& form)
   Image8.SetBounds(308, 4, 14, 14);
   Image8.SetCursor(ui::Cursor::Hand);
   Image8.OnClick = [this] { Image8Click(); };
+  // The crosses take the keyboard's focus first, and Esc.
+  Image8.SetTabStop(true);
+  Image8.SetCancel(true);
 
   Image7.SetPicture(LauncherPicture("Image7.png"));
   Image7.SetBounds(446, 14, 14, 14);
   Image7.SetCursor(ui::Cursor::Hand);
   Image7.OnClick = [this] { Image7Click(); };
+  Image7.SetTabStop(true);
+  Image7.SetCancel(true);
 
   form.Timer1.OnTimer = [this] { Timer1Timer(); };
 }

@@ -161,9 +161,7 @@ void TBBut::Paint(ui::Canvas& canvas) {
   canvas.TextOut(x, y, font, caption_);
 }
 
-void TBBut::MouseEnter() {
-  if (!Enabled()) return;
-  mouseInside_ = true;
+void TBBut::ShowHover() {
   const ui::Form* form = ParentForm();
   if (!pictEn_.Empty() && form && form->Active()) {
     hovered_ = true;
@@ -171,11 +169,27 @@ void TBBut::MouseEnter() {
   } else {
     hovered_ = false;
   }
-  if (buttonHeld_) {
-    pressed_ = true;
-    SetStyle(ui::BevelStyle::Lowered);
-    Repaint();
-  }
+}
+
+void TBBut::ShowPress() {
+  pressed_ = true;
+  SetStyle(ui::BevelStyle::Lowered);
+  Repaint();
+}
+
+void TBBut::ReleaseAndClick() {
+  pressed_ = false;
+  Repaint();
+  SetStyle(ui::BevelStyle::Raised);
+  ui::App().ProcessMessages();
+  Click();
+}
+
+void TBBut::MouseEnter() {
+  if (!Enabled()) return;
+  mouseInside_ = true;
+  ShowHover();
+  if (buttonHeld_) ShowPress();
   // Also back over a held button: the pointer did come in.
   sound_->ButtonEnter();
   if (OnMouseEnter) OnMouseEnter();
@@ -188,7 +202,8 @@ void TBBut::MouseLeave() {
     pressed_ = false;
     SetStyle(ui::BevelStyle::Raised);
   }
-  if (hovered_) {
+  // The focus keeps the hover look.
+  if (hovered_ && !focusShown_) {
     hovered_ = false;
     Repaint();
   }
@@ -198,11 +213,7 @@ void TBBut::MouseLeave() {
 void TBBut::MouseDown(ui::MouseButton button, ui::ShiftState shift, int x, int y) {
   PlatformMouseDown(button, shift, x, y);
   if (button != ui::MouseButton::Left) return;
-  if (mouseInside_) {
-    pressed_ = true;
-    SetStyle(ui::BevelStyle::Lowered);
-    Repaint();
-  }
+  if (mouseInside_) ShowPress();
   buttonHeld_ = true;
 }
 
@@ -213,13 +224,34 @@ void TBBut::MouseUp(ui::MouseButton button, ui::ShiftState shift, int x, int y) 
   // fails must not leave the button believing it is still held, which would
   // show the press the next time the pointer comes by.
   buttonHeld_ = false;
-  if (mouseInside_) {
-    pressed_ = false;
+  if (mouseInside_) ReleaseAndClick();
+}
+
+void TBBut::FocusChanged(bool focused) {
+  focusShown_ = focused && Enabled();
+  if (focusShown_) {
+    ShowHover();
+    sound_->ButtonEnter();
+  } else if (hovered_ && !mouseInside_) {
+    hovered_ = false;
     Repaint();
-    SetStyle(ui::BevelStyle::Raised);
-    ui::App().ProcessMessages();
-    Click();
   }
+}
+
+void TBBut::KeyPressStart() {
+  if (Enabled()) ShowPress();
+}
+
+// A press the focus left goes back up without a click, as a press the
+// pointer leaves does.
+void TBBut::KeyPressEnd(bool completed) {
+  if (completed && Enabled()) {
+    ReleaseAndClick();
+    return;
+  }
+  pressed_ = false;
+  SetStyle(ui::BevelStyle::Raised);
+  Repaint();
 }
 
 void TBBut::DoubleClick(ui::ShiftState, int, int) {

@@ -12,6 +12,11 @@
 // shows the press again and the release then clicks; pressing, leaving and
 // releasing outside does not.  A double click gives a click, OnDBClick and a
 // second click (from the release of the second press).
+//
+// The keyboard and a game controller reach it as a tab stop: with the focus
+// it shows the pointer's hover picture (and sound) as if the pointer rested
+// on it, and a key's press and release show the press and click exactly as
+// the left button's do.
 #include <cstdint>
 #include <string>
 
@@ -80,8 +85,19 @@ class TBBut : public ui::Bevel {
   void MouseUp(ui::MouseButton button, ui::ShiftState shift, int x, int y) override;
   void DoubleClick(ui::ShiftState shift, int x, int y) override;
   void Click() override;
+  void FocusChanged(bool focused) override;
+  void KeyPressStart() override;
+  void KeyPressEnd(bool completed) override;
+  // The hover picture shows the focus already.
+  bool ShowsFocusMark() const override { return pictEn_.Empty(); }
 
  private:
+  // The two halves of a press, the same for the pointer and for a key.
+  void ShowPress();
+  void ReleaseAndClick();
+  // Hover as the pointer's enter would make it (the picture, the form active).
+  void ShowHover();
+
   ui::Picture pictDown_;
   ui::Picture pictUp_;
   ui::Picture pictEn_;
@@ -100,6 +116,7 @@ class TBBut : public ui::Bevel {
   bool hovered_ = false;
   bool pressed_ = false;
   bool buttonHeld_ = false;
+  bool focusShown_ = false;
   audio::SoundEvents* sound_ = &audio::Silence();
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/system/app_identity.h"
 #include "platform/system/translation.h"
+#include "shared/texts.h"
 
 namespace trassa::launcher {
 
@@ -12,11 +13,8 @@ std::optional<std::string> CommandLineReply(std::span<const char* const> args) {
   if (args.empty() || args[0] == nullptr) return std::nullopt;
   const std::string_view first = args[0];
   if (first == "--version") return std::string("trassa ") + sys::AppVersion();
-  if (first == "--help")
-    // UTF-8, as a terminal expects.
-    return std::string(
-        sys::Tr("Usage: trassa [--help | --version] -- starts the motorcycle racing game «Трасса» "
-                "(see man 6 trassa)."));
+  // UTF-8, as a terminal expects.
+  if (first == "--help") return std::string(sys::Tr(shared::kHelpText));
   return std::nullopt;
 }
 

@@ -9,9 +9,9 @@
 
 namespace trassa::launcher {
 
-// The one line that `trassa --version` or `trassa --help` prints (without
-// its line end) when the first argument is exactly one of those options;
-// nothing otherwise, and the launcher starts.  `args` are the arguments
+// What `trassa --version` (one line) or `trassa --help` (a few) prints,
+// without the last line end, when the first argument is exactly one of
+// those options; nothing otherwise, and the launcher starts.  `args` are the arguments
 // after the program's name.
 std::optional<std::string> CommandLineReply(std::span<const char* const> args);
 

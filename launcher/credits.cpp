@@ -7,12 +7,6 @@
 namespace trassa::launcher {
 namespace {
 
-// The text with its first "%s" replaced by `value`.
-std::string With(std::string text, std::string_view value) {
-  if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
-
 // TRANSLATORS: the credits, one paragraph; each run of 24 spaces is too long
 // to share a line with the next word, so the label's word wrap breaks the
 // lines there.  The first %s is the SDL2 version, the second the compiler.
@@ -31,7 +25,7 @@ constexpr const char* kAuthorNotice = N_("© 2006 команда игры «Тр
 
 }  // namespace
 
-std::string CreditsText() { return With(With(sys::TrCp1251(kCredits), kBuildSdlVersion), kBuildCompiler); }
+std::string CreditsText() { return sys::WithValues(sys::TrCp1251(kCredits), {kBuildSdlVersion, kBuildCompiler}); }
 std::string RequirementsText() { return sys::TrCp1251(kRequirements); }
 std::string AuthorNoticeText() { return sys::TrCp1251(kAuthorNotice); }
 std::string ContactMailLink() { return "mailto:" + std::string(kContactAddress); }

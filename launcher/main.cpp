@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   {
     // Outlives the speaker (F2), and makes what is still waiting at the end.
     const trassa::sys::SettingsWriter settingsWriter;
+    // The first start writes every setting with its default, to be found.
+    trassa::sys::WriteSettingsIfMissing();
     // Ends after the window, before SDL does: the last click still sounds.
     trassa::audio::Speaker speaker("game", sound_embed_game_Files());
     trassa::launcher::TForm1 form1(speaker);

@@ -10,10 +10,12 @@
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 #include "platform/system/text_file.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "shared/race_lock.h"
+#include "shared/texts.h"
 
 namespace trassa::launcher {
 namespace {
@@ -85,7 +87,14 @@ TForm1::TForm1(audio::SoundEvents& sound)
       Image6(&Panel4),
       sound_(sound) {
   SetClientSize(562, 452);
+  // The caption stays the form's own; the desktop shows the game's name.
   SetCaption("te");
+  SetTitle(std::string(sys::Tr(shared::kGameName)));
+  // About as large on a large desktop as on a 1080-line one, unless the
+  // player's settings say how large.
+  SetScale(sys::LoadSettings().launcherScale);
+  SetScreenshotFolder(std::string(sys::Tr(shared::kGameName)));
+  OnScreenshot = [this] { sound_.Screenshot(); };
   SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);
   SetFont(kWindowFont);
@@ -101,6 +110,10 @@ TForm1::TForm1(audio::SoundEvents& sound)
   SetUpButton(BBut6, 192, 200, 185, 41, {"BBut6", "png", true, 0, false});
   SetUpButton(BBut7, 192, 256, 185, 41, {"BBut7", "png", true, 0, false});
   SetUpButton(BBut8, 192, 312, 185, 41, {"BBut8", "png", true, 0, false});
+  // The keyboard and a controller move over the menu; Return on no entry,
+  // and a controller's Start, open the name card.
+  for (TBBut* entry : {&BBut4, &BBut5, &BBut6, &BBut7, &BBut8}) entry->SetTabStop(true);
+  BBut4.SetDefault(true);
   BBut3.OnClick = [this] { BBut3Click(); };
   BBut1.OnClick = [this] { BBut1Click(); };
   BBut4.OnClick = [this] { BBut4Click(); };
@@ -140,7 +153,7 @@ void TForm1::FormCreate() {
   // can start.
   if (shared::TakeRaceLock()) {
     const shared::RaceLockRelease release;
-    CleanUpTempFolder(windowsDir);
+    RemoveRaceFiles(windowsDir);
   }
   SetDoubleBuffered(true);
   Panel1.SetDoubleBuffered(true);
@@ -149,7 +162,7 @@ void TForm1::FormCreate() {
   Panel4.SetDoubleBuffered(true);
 }
 
-void TForm1::CleanUpTempFolder(const std::string& windowsDir) {
+void TForm1::RemoveRaceFiles(const std::string& windowsDir) {
   const std::string folder = windowsDir + std::string(shared::kCleanUpFolder);
   for (const std::string_view name : shared::kTempFileNames) {
     const std::string path = folder + std::string(name);

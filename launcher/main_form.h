@@ -65,6 +65,11 @@ class TForm1 : public ui::Form {
 
   void AddPart(std::unique_ptr<FormPart> part) { parts_.push_back(std::move(part)); }
 
+  // Removes the files of a race from Temp: the chain's files, then the
+  // scratch files of interrupted rewrites.  Only while this program holds
+  // the race lock, or no race can run.
+  void RemoveRaceFiles(const std::string& windowsDir);
+
   // The menu entries that open a panel, each set by BuildPanelContents; see
   // the note above.
   struct MenuHandlers {
@@ -102,9 +107,6 @@ class TForm1 : public ui::Form {
   ui::Timer Timer2;
 
  private:
-  // Removes the leftovers of the previous race from Temp: the chain's
-  // files, then the scratch files of interrupted rewrites.
-  void CleanUpTempFolder(const std::string& windowsDir);
   void StartClosing();
 
   audio::SoundEvents& sound_;

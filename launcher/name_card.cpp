@@ -5,25 +5,26 @@
 #include <vector>
 
 #include "launcher/launcher_art.h"
+#include "platform/system/code_page.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
+#include "platform/system/settings.h"
 #include "platform/system/translation.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
+#include "shared/chain_start.h"
 #include "shared/hand_over.h"
 #include "shared/race_lock.h"
 #include "shared/records_dir.h"
 #include "shared/records_pair.h"
+#include "shared/texts.h"
 
 namespace trassa::launcher {
 namespace {
 
 const ui::Font kNameFont{"Tahoma", 16, true, false, false, ui::kClWindowText};
-
-// Shown in the error box when a race is already running.
-constexpr const char* kRaceRunningText = N_("Гонка уже идёт. Новую гонку можно начать, когда закончится эта.");
 
 // The card's two buttons: pictures with their own transparency, no shift
 // when pressed, the picture filling the button.
@@ -50,20 +51,29 @@ NameCard::NameCard(TForm1& form) : BBut10(&form), BBut11(&form), Edit1(&form.Pan
   SetUpCardButton(BBut11, form.Panel1, 60, 224, 108, 41, "BBut11");
   BBut10.OnClick = [this] { BBut10Click(); };
   BBut11.OnClick = [this] { BBut11Click(); };
+  // Return in the name starts the race, Esc closes the card.
+  BBut10.SetTabStop(true);
+  BBut10.SetDefault(true);
+  BBut11.SetTabStop(true);
+  BBut11.SetCancel(true);
   Edit1.SetBounds(40, 64, 137, 27);
   Edit1.SetFont(kNameFont);
   Edit1.SetMaxLength(0);
+  // The last race's name, so a player can start again at once.
+  Edit1.SetText(sys::Utf8ToCp1251(sys::LoadSettings().lastName).value_or(std::string()));
 }
 
 void NameCard::BBut4Click() {
   form_.CentrePanel(form_.Panel1, form_.Image3);
   Edit1.SetFocus();
+  // Selected, so typing replaces it.
+  Edit1.SelectAll();
 }
 
 void NameCard::BBut10Click() {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
-  if (!shared::TakeRaceLock()) throw sys::RunError(sys::TrCp1251(kRaceRunningText));
+  if (!shared::TakeRaceLock()) throw sys::RunError(sys::TrCp1251(shared::kRaceRunningText));
   shared::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
@@ -94,8 +104,20 @@ void NameCard::BBut10Click() {
   // Copies the scrambled pair into the temp folder and unscrambles it there;
   // a records file missing there raises "File not found".
   shared::FetchRecordsPair(recordsDir, windowsDir);
-  // level_1 gets the race lock and keeps it for the race.
-  sys::StartProgram(windowsDir + std::string(shared::kRaceStart.firstLevel));
+  // The name card of the next launcher opens with this name.
+  const std::string name = sys::Cp1251ToUtf8(Edit1.Text());
+  sys::ChangeSettings([name](sys::Settings& s) { s.lastName = name; });
+  // level_1 gets the race lock and keeps it for the race.  A level_1 that
+  // cannot run is reported and takes the race with it: the launcher stays
+  // open, and this attempt's files go (the lock is given back on the way
+  // out), so the player may try again.
+  try {
+    shared::StartFromTemp(windowsDir, shared::kRaceStart.firstLevel, shared::kRaceStart.firstLevelInGameFolder);
+  } catch (const sys::StartError&) {
+    ui::App().CancelTerminate();
+    form_.RemoveRaceFiles(windowsDir);
+    throw;
+  }
   release.Keep();
 }
 

@@ -45,6 +45,8 @@ RecordsView::RecordsView(TForm1& form) : BBut9(&form), StringGrid1(&form.Panel2)
   BBut9.SetPictEn(LauncherPicture("BBut9-en.png"));
   BBut9.SetPictDown(LauncherPicture("BBut9-down.png"));
   BBut9.OnClick = [this] { BBut9Click(); };
+  BBut9.SetTabStop(true);
+  BBut9.SetCancel(true);  // Esc closes the panel
 
   // The column captions are part of Image2, so the grid has no fixed row.
   StringGrid1.SetBounds(8, 64, 305, 213);

@@ -6,6 +6,7 @@
 #include "levels/level_form.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
+#include "shared/chain_start.h"
 #include "shared/hand_off.h"
 #include "shared/race_lock.h"
 
@@ -42,12 +43,14 @@ void TForm1::FormClose() {
   // Every file is closed by now; the next program may start while this one
   // is still ending.  A level hands the race lock on to the next level; the
   // launcher gets none, the race being over.
-  const std::string next(files.nextProgram);
+  // A program that cannot start raises here: the window stays with the
+  // error shown, and Esc still leaves (with the race lock).  A launcher
+  // missing from the game folder starts nothing, as before.
   if (files.nextIsLauncher) {
     shared::LeaveRace();
-    sys::StartProgram(next);
+    sys::StartProgram(files.nextProgram, sys::IfMissing::kIgnore);
   } else {
-    sys::StartProgram(windowsDir + next);
+    shared::StartFromTemp(windowsDir, files.nextProgram, files.nextInGameFolder);
   }
 }
 

@@ -87,7 +87,7 @@ void TForm1::FormKeyPress(char& typed) {
         DXSpriteEngine.Dead();
         Terminate();
         shared::LeaveRace();
-        sys::StartProgram(shared::kLauncherProgram);
+        sys::StartProgram(shared::kLauncherProgram, sys::IfMissing::kIgnore);
         break;
       case KeyCommand::Shortcut:
         if (key == kShortcut1) state.ShortcutStep1 = true;

@@ -67,6 +67,7 @@ class TForm1 : public game::LevelForm {
   void DXDrawCompose() override;
   void FormKeyPress(char& key) override;
   void FormClose() override;
+  void ScreenshotSaved() override { sound.Screenshot(); }
   // The race's book and the on-screen display it shows, once a frame after
   // the sprite draw.
   void AllMove();

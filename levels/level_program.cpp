@@ -8,6 +8,7 @@
 #include "platform/system/settings.h"
 #include "platform/system/translation.h"
 #include "shared/race_lock.h"
+#include "shared/texts.h"
 
 namespace trassa::levels {
 
@@ -21,11 +22,14 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   // Outlives everything that changes a setting (F2, Alt+Enter), and makes
   // what is still waiting when the level ends.
   sys::SettingsWriter settingsWriter;
+  sys::WriteSettingsIfMissing();
   // Opened first, so the first frame already has its sound; without a
   // device it is silent and the race is the same.
   audio::Speaker speaker("level_" + std::to_string(config.number), sounds);
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
+  options.level.windowTitle = shared::LevelWindowTitle(config.number);
+  options.level.screenshotFolder = std::string(sys::Tr(shared::kGameName));
   options.pictures = pictures;
   options.sound = &speaker;
   TForm1 form(config, options);

@@ -40,6 +40,9 @@ struct RaceStartFiles {
   std::string_view launcherFolder;    // the launcher's folder
   std::array<ChainCopy, 2> records;   // the scrambled pair, unscrambled there
   std::string_view firstLevel;        // started last
+  // The game folder's own first level, started instead where Temp does not
+  // allow programs to run (chain_start.h); joined to the launcher's folder.
+  std::string_view firstLevelInGameFolder;
 };
 inline constexpr RaceStartFiles kRaceStart = {
     {{{"/level_1.dat", "/Temp/level_1.exe"},
@@ -49,6 +52,7 @@ inline constexpr RaceStartFiles kRaceStart = {
     "/Temp/curd.dat",
     {{{"/ressc.dat", "/Temp/ressc.dat"}, {"/resna.dat", "/Temp/resna.dat"}}},
     "/Temp/Level_1.exe",
+    "/level_1.dat",
 };
 
 // The records pair by its bare names (scores, names): as the game ships it
@@ -79,11 +83,15 @@ struct LevelFiles {
   // the race, a level is started from Temp.
   std::string_view nextProgram = {};
   bool nextIsLauncher = false;
+  // The game folder's own next level, joined to the current folder: started
+  // instead where Temp does not allow programs to run (chain_start.h).
+  std::string_view nextInGameFolder = {};
 };
 
 inline constexpr LevelFiles kLevel1Files = {
     .handOver = "/Temp/buft.dat",
     .nextProgram = "/Temp/Level_2.exe",
+    .nextInGameFolder = "/level_2.dat",
 };
 
 inline constexpr LevelFiles kLevel2Files = {
@@ -92,6 +100,7 @@ inline constexpr LevelFiles kLevel2Files = {
     .previousCopy = "\\Temp\\level_1.exe",
     .handOver = "\\Temp\\buft.dat",
     .nextProgram = "\\Temp\\Level_3.exe",
+    .nextInGameFolder = "/level_3.dat",
 };
 
 inline constexpr LevelFiles kLevel3Files = {

@@ -20,8 +20,9 @@ case "${1:-play}" in
     # xfonts-base: SDL's error box on X11 draws with the server's core fonts;
     # without them Xvfb shows no box at all.  sox: the sounds' spectrograms.
     # time and Mesa's software GL: the pace and start-time benchmarks.
+    # openbox: a window manager for the window mode's framed window.
     packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev xvfb xfonts-base xdotool x11-utils imagemagick sox)
-    packages+=(time libgl1-mesa-dri)
+    packages+=(time libgl1-mesa-dri openbox)
     packages+=("${packaging[@]}") ;;
   package) packages+=("${packaging[@]}") ;;
 esac

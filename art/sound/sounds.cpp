@@ -312,6 +312,18 @@ std::vector<float> WindowClose(double rate) {
   return Finish(b, 0.22f, kSmallRoom);
 }
 
+// A camera's shutter: a crisp click as it opens, the rustle of its blades,
+// and a second, softer click as it closes.
+std::vector<float> Screenshot(double rate) {
+  Buffer b(0.22, rate);
+  NoiseBurst(b, 0.0, 2600, 9000, 0.0005, 0.004, 0.8f, 91);
+  Knock(b, 0.0, {{1450, 0.008}, {2950, 0.004}}, 0.8f);
+  NoiseBurst(b, 0.005, 1500, 6000, 0.004, 0.03, 0.18f, 92);
+  NoiseBurst(b, 0.075, 2200, 8000, 0.0005, 0.003, 0.5f, 93);
+  Knock(b, 0.075, {{1150, 0.007}, {2400, 0.004}}, 0.55f);
+  return Finish(b, 0.24f, kSmallRoom);
+}
+
 }  // namespace
 
 std::vector<float> RenderEffect(Effect effect, double rate) {
@@ -327,6 +339,7 @@ std::vector<float> RenderEffect(Effect effect, double rate) {
     case Effect::kButtonEnter: return ButtonEnter(rate);
     case Effect::kButtonClick: return ButtonClick(rate);
     case Effect::kWindowClose: return WindowClose(rate);
+    case Effect::kScreenshot: return Screenshot(rate);
   }
   return {};
 }

@@ -20,14 +20,15 @@ enum class Effect {
   kButtonEnter,  // the pointer over a launcher button: a faint tick
   kButtonClick,  // a launcher button clicked: a soft click
   kWindowClose,  // the launcher closing: a soft falling sweep
+  kScreenshot,   // a screenshot saved: a camera's shutter, in every program
 };
 
-inline constexpr int kEffectCount = 11;
+inline constexpr int kEffectCount = 12;
 
 // The embedded file of each effect, 16-bit mono WAV ("crash.wav").
 inline constexpr std::array<std::string_view, kEffectCount> kEffectFiles = {
-    "crash.wav",  "police_crash.wav", "explosion.wav",    "pit_fall.wav",     "shot.wav",        "barrier_hit.wav",
-    "finish.wav", "game_over.wav",    "button_enter.wav", "button_click.wav", "window_close.wav"};
+    "crash.wav",  "police_crash.wav", "explosion.wav",    "pit_fall.wav",     "shot.wav",         "barrier_hit.wav",
+    "finish.wav", "game_over.wav",    "button_enter.wav", "button_click.wav", "window_close.wav", "screenshot.wav"};
 
 inline std::string_view FileOf(Effect effect) { return kEffectFiles[static_cast<int>(effect)]; }
 

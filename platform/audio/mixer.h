@@ -52,6 +52,7 @@ class Mixer {
   void SetEngineRunning(bool running);
   // Master gain, 0..1 (volume and mute); glided, so a change never clicks.
   void SetGain(float gain);
+  float Gain() const { return gain_.load(std::memory_order_relaxed); }
 
   // ---- the device's side ------------------------------------------------
   // `mixStamp` is the caller's (the time the device asked), kept in the

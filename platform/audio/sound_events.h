@@ -54,6 +54,9 @@ class SoundEvents {
   // The window starts closing.
   virtual void WindowClose() {}
 
+  // Every program: a screenshot was saved.
+  virtual void Screenshot() {}
+
   // The program is about to end: what still sounds fades out, and the call
   // returns once that is done (a fraction of a second at most).  Later
   // events are ignored.

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kBufferFrames = 256;  // 5.3 ms at 48 kHz
 constexpr SDL_Keycode kMuteKey = SDLK_F2;
+constexpr SDL_Keycode kVolumeDownKey = SDLK_F3;
+constexpr SDL_Keycode kVolumeUpKey = SDLK_F4;
 // Stop: effects may sound on this long, then everything fades.
 constexpr auto kDrainLimit = std::chrono::milliseconds(120);
 constexpr auto kFadeLimit = std::chrono::milliseconds(40);
@@ -130,8 +133,11 @@ void Speaker::Callback(void* self, std::uint8_t* stream, int bytes) {
 // thread, a lost device on SDL's audio thread.
 void Speaker::Watched(const void* raw) {
   const auto& event = *static_cast<const SDL_Event*>(raw);
-  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kMuteKey && event.key.repeat == 0) {
+  const bool pressed = event.type == SDL_KEYDOWN && event.key.repeat == 0;
+  if (pressed && event.key.keysym.sym == kMuteKey) {
     ToggleMute();
+  } else if (pressed && (event.key.keysym.sym == kVolumeDownKey || event.key.keysym.sym == kVolumeUpKey)) {
+    ChangeVolume(event.key.keysym.sym == kVolumeUpKey ? kVolumeStep : -kVolumeStep);
   } else if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0 && device_ != 0 &&
              event.adevice.which == device_) {
     lost_ = true;
@@ -146,6 +152,14 @@ void Speaker::ToggleMute() {
   // The program's settings writer saves it: F2 never waits for the disk.
   sys::ChangeSettings([muted](sys::Settings& s) { s.muted = muted; });
   Note(muted ? "mute" : "unmute");
+}
+
+void Speaker::ChangeVolume(int step) {
+  volume_ = std::clamp(volume_ + step, 0, sys::kMaxVolume);
+  mixer_.SetGain(GainOf(muted_, volume_));
+  const int volume = volume_;
+  sys::ChangeSettings([volume](sys::Settings& s) { s.volume = volume; });
+  Note("volume " + std::to_string(volume));
 }
 
 void Speaker::Play(Effect effect) {
@@ -177,6 +191,7 @@ void Speaker::Finish() { Play(Effect::kFinish); }
 void Speaker::ButtonEnter() { Play(Effect::kButtonEnter); }
 void Speaker::ButtonClick() { Play(Effect::kButtonClick); }
 void Speaker::WindowClose() { Play(Effect::kWindowClose); }
+void Speaker::Screenshot() { Play(Effect::kScreenshot); }
 
 // The race stands: the engine falls silent until it runs again.
 void Speaker::GameOver() {

@@ -7,9 +7,11 @@
 // (now or later), the program is silent and one line goes to standard
 // error; nothing else changes, and every event is still accepted.
 //
-// The mute key F2 works in every window of the program (no command of the
-// game uses it); mute and volume come from the player's settings file and a
-// toggle is saved there at once.
+// The mute key F2 and the volume keys F3 (down) and F4 (up, both by
+// kVolumeStep) work in every window of the program (no command of the game
+// uses them); mute and volume come from the player's settings file, a change
+// is saved there at once and the sound follows it at once, the engine and
+// every effect alike.  The volume keys leave the mute as it is.
 //
 // For tests, TRASSA_SOUND_TRACE names a folder: the program then writes
 // <program>-<pid>.trace there when it ends (what it played, and where in
@@ -44,6 +46,10 @@ class Speaker final : public SoundEvents {
   int BufferFrames() const { return bufferFrames_; }
   // The mute key's action: flips mute and saves it.
   void ToggleMute();
+  // The volume keys' action: the volume by `step` (kept within 0..100), saved.
+  void ChangeVolume(int step);
+  int Volume() const { return volume_; }
+  static constexpr int kVolumeStep = 10;
 
   void EngineLoad(bool throttle, SpeedTier tier) override;
   void Crash(bool police) override;
@@ -58,6 +64,7 @@ class Speaker final : public SoundEvents {
   void ButtonEnter() override;
   void ButtonClick() override;
   void WindowClose() override;
+  void Screenshot() override;
   void Stop() override;
 
   // The mixer (tests read what it was given).

@@ -110,4 +110,26 @@ RgbaPicture DecodePicture(std::span<const std::uint8_t> bytes) {
   throw DecodeError("not a PNG or JPEG picture");
 }
 
+std::string EncodeOpaquePng(const RgbaPicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+    return {};
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height * 3);
+  for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+    rgb.insert(rgb.end(), &picture.rgba[i], &picture.rgba[i + 3]);
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) return {};
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) return {};
+  bytes.resize(size);
+  return bytes;
+}
+
 }  // namespace trassa::codec

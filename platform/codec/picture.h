@@ -2,9 +2,11 @@
 #pragma once
 // Decoding of the pictures the programs carry: PNG (any colour type, with
 // alpha) and baseline JPEG.  Pictures come as bytes compiled into the program.
+// And the one picture the game writes, a screenshot, as PNG.
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace trassa::codec {
@@ -34,5 +36,9 @@ RgbaPicture DecodePng(std::span<const std::uint8_t> bytes);
 RgbaPicture DecodeJpeg(std::span<const std::uint8_t> bytes);  // opaque: alpha 255
 // Chooses the decoder by the file signature.
 RgbaPicture DecodePicture(std::span<const std::uint8_t> bytes);
+
+// The picture as an opaque 8-bit RGB PNG file (alpha dropped); empty when
+// it cannot be encoded.
+std::string EncodeOpaquePng(const RgbaPicture& picture);
 
 }  // namespace trassa::codec

@@ -14,12 +14,13 @@
 #include "platform/game/internal/sdl_presenters.h"
 #include "platform/game/internal/text_cache.h"
 #include "platform/game/internal/wayland_window.h"
+#include "platform/game/internal/window_fit.h"
 #include "platform/game/internal/x11_window.h"
 #include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
-#include "platform/system/video_driver.h"
 #include "platform/system/settings.h"
+#include "platform/system/video_driver.h"
 
 namespace trassa::game {
 
@@ -31,6 +32,10 @@ constexpr std::int64_t kDefaultRefreshMicros = 1'000'000 / 60;
 constexpr std::int64_t kShowWithoutFrameMicros = 250'000;
 // The window of the windowed mode: this many times 640 x 480 where it fits.
 constexpr int kWindowScale = 2;
+// How long a window manager is given to tell the frame of a window it has
+// not shown yet, and to frame the window mode's window once it shows.
+constexpr int kFrameWaitMs = 100;
+constexpr std::int64_t kFitWaitMicros = 3'000'000;
 
 std::string ModeError() {
   char text[96];
@@ -80,17 +85,23 @@ internal::WindowRect DesktopRect(int displayIndex) {
   return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
-// 1280 x 960, or the largest whole multiple of 640 x 480 that fits the
-// desktop's usable area (at least 640 x 480), centred in it.
-internal::WindowRect WindowedRect(int displayIndex) {
+internal::WindowRect UsableRect(int displayIndex) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-    const internal::WindowRect desktop = DesktopRect(displayIndex);
-    usable = {desktop.x, desktop.y, desktop.width, desktop.height};
-  }
-  const int scale = std::clamp(std::min(usable.w / kScreenWidth, usable.h / kScreenHeight), 1, kWindowScale);
-  const int width = kScreenWidth * scale, height = kScreenHeight * scale;
-  return {usable.x + (usable.w - width) / 2, usable.y + std::max(0, (usable.h - height) / 2), width, height};
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return DesktopRect(displayIndex);
+  return {usable.x, usable.y, usable.w, usable.h};
+}
+
+// 1280 x 960, or the largest whole multiple of 640 x 480 whose window with
+// its frame fits the desktop's usable area (at least 640 x 480), centred in
+// it: the client area.
+internal::WindowRect WindowedRect(int displayIndex, const internal::FrameExtents& frame) {
+  return internal::FramedWindowRect(UsableRect(displayIndex), frame, kWindowScale);
+}
+
+// A window manager places a window by its frame's top-left corner.
+internal::WindowRect FrameOrigin(const internal::WindowRect& client, const internal::FrameExtents& frame) {
+  return {client.x - frame.left, client.y - frame.top, client.width, client.height};
 }
 
 }  // namespace
@@ -103,6 +114,11 @@ struct TDXDraw::Window {
   bool shown = false;
   std::int64_t initializedMicros = 0;
   internal::RendererPresenter* renderer = nullptr;  // owned by the pacer
+  // The frame a window manager puts around the window mode's window, once
+  // known; until fitUntilMicros (-1: not waiting) the window is fitted to
+  // the usable area as soon as its frame shows.
+  internal::FrameExtents frame;
+  std::int64_t fitUntilMicros = -1;
 
   ~Window() {
     if (window != nullptr) sys::SetErrorBoxWindow(nullptr);
@@ -151,15 +167,25 @@ bool TDXDraw::OpenWindow() {
   // own full-screen switch would follow with up to 100 ms of waiting.
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   if (window->gpu) flags |= SDL_WINDOW_OPENGL;
-  const internal::WindowRect rect = fullScreen_ ? DesktopRect(0) : WindowedRect(0);
+  const internal::WindowRect rect = fullScreen_ ? DesktopRect(0) : WindowedRect(0, {});
   if (fullScreen_) flags |= SDL_WINDOW_BORDERLESS | (x11 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  window->window = SDL_CreateWindow("Form1", rect.x, rect.y, rect.width, rect.height, flags);
+  window->window = SDL_CreateWindow(title_.c_str(), rect.x, rect.y, rect.width, rect.height, flags);
   if (window->window == nullptr) {
     sys::ShowErrorBox(ModeError());
     return false;
   }
+  sys::SetWindowTitle(window->window, title_);
   window->x11 = internal::IsX11Window(window->window);
   if (window->x11) internal::X11SetInitialFullScreen(window->window, fullScreen_);
+  if (!fullScreen_) {
+    // The window with its frame must fit the desktop: asked of the window
+    // manager before the window is shown, or else fitted once it shows.
+    if (window->x11 && internal::X11FrameBeforeMapping(window->window, kFrameWaitMs, window->frame)) {
+      internal::X11SwitchWindowMode(window->window, false, FrameOrigin(WindowedRect(0, window->frame), window->frame));
+    } else {
+      window->fitUntilMicros = clock_.NowMicros() + kFitWaitMicros;
+    }
+  }
   // Error boxes belong to the level window, so they show over the full screen.
   sys::SetErrorBoxWindow(window->window);
   window_ = std::move(window);
@@ -285,7 +311,38 @@ void TDXDraw::Flip() {
   ServicePacer();
 }
 
+void TDXDraw::FitFramedWindow() {
+  Window& w = *window_;
+  if (clock_.NowMicros() > w.fitUntilMicros) {
+    w.fitUntilMicros = -1;
+    return;
+  }
+  internal::FrameExtents frame;
+  if (SDL_GetWindowBordersSize(w.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+      frame == internal::FrameExtents{})
+    return;  // not framed yet
+  w.frame = frame;
+  w.fitUntilMicros = -1;
+  const int index = w.DisplayIndex();
+  internal::WindowRect now;
+  SDL_GetWindowPosition(w.window, &now.x, &now.y);
+  SDL_GetWindowSize(w.window, &now.width, &now.height);
+  if (internal::FitsWithFrame(now, frame, UsableRect(index))) return;
+  PlaceWindow(WindowedRect(index, frame));
+}
+
+void TDXDraw::PlaceWindow(const internal::WindowRect& client) {
+  SDL_Window* window = window_->window;
+  if (window_->x11) {
+    internal::X11SwitchWindowMode(window, false, FrameOrigin(client, window_->frame));
+  } else {
+    SDL_SetWindowSize(window, client.width, client.height);
+    SDL_SetWindowPosition(window, client.x, client.y);
+  }
+}
+
 void TDXDraw::PresentPending() {
+  if (window_ != nullptr && window_->fitUntilMicros >= 0) FitFramedWindow();
   if (window_ != nullptr && !window_->shown && initialized_ &&
       clock_.NowMicros() - window_->initializedMicros >= kShowWithoutFrameMicros)
     ShowWindow();
@@ -315,17 +372,19 @@ void TDXDraw::SetFullScreen(bool fullScreen) {
   window_->SaveWindowMode(fullScreen);
   SDL_Window* window = window_->window;
   const int index = window_->DisplayIndex();
-  const internal::WindowRect rect = fullScreen ? DesktopRect(index) : WindowedRect(index);
+  // A frame learned before fits the window at once; else it is fitted once
+  // its frame shows.
+  const internal::WindowRect rect = fullScreen ? DesktopRect(index) : WindowedRect(index, window_->frame);
+  window_->fitUntilMicros = fullScreen ? -1 : clock_.NowMicros() + kFitWaitMicros;
   if (window_->x11) {
-    internal::X11SwitchWindowMode(window, fullScreen, rect);
+    internal::X11SwitchWindowMode(window, fullScreen, fullScreen ? rect : FrameOrigin(rect, window_->frame));
   } else if (fullScreen) {
     SDL_SetWindowBordered(window, SDL_FALSE);
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowBordered(window, SDL_TRUE);
-    SDL_SetWindowSize(window, rect.width, rect.height);
-    SDL_SetWindowPosition(window, rect.x, rect.y);
+    PlaceWindow(rect);
   }
 }
 

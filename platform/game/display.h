@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/game/canvas.h"
@@ -29,6 +30,7 @@ namespace trassa::game {
 class TDXImageList;
 namespace internal {
 class PresentPacer;
+struct WindowRect;
 }
 
 class TDXDraw {
@@ -42,6 +44,9 @@ class TDXDraw {
   TDXDraw& operator=(const TDXDraw&) = delete;
 
   Mode DisplayMode() const { return mode_; }
+  // The window's title for the desktop, UTF-8; before OpenWindow.
+  void SetWindowTitle(std::string utf8) { title_ = std::move(utf8); }
+  const std::string& WindowTitle() const { return title_; }
 
   // Window mode: opens the level's window, hidden: full screen (a borderless
   // window of the desktop's size, asked to be full screen without waiting
@@ -138,9 +143,14 @@ class TDXDraw {
   void ComposeIfDue();
   // Hands the frame to the pacer when it can take it, composed first.
   void ServicePacer();
+  // The window mode's window with its frame inside the desktop's usable
+  // area, once the window manager has framed it.
+  void FitFramedWindow();
+  void PlaceWindow(const internal::WindowRect& client);
 
   Mode mode_;
   Clock& clock_;
+  std::string title_;
   bool initialized_ = false;
   bool fullScreen_ = true;
   bool composeDue_ = false;

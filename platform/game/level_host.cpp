@@ -7,11 +7,14 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/codec/picture.h"
+#include "platform/game/internal/frame_scaler.h"
 #include "platform/game/internal/input_devices.h"
 #include "platform/game/internal/key_codes.h"
 #include "platform/game/internal/time_slice.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
+#include "platform/system/screenshots.h"
 
 namespace trassa::game {
 
@@ -19,6 +22,8 @@ LevelForm::LevelForm(const LevelOptions& options)
     : DXDraw(options.displayMode, options.clock != nullptr ? *options.clock : SteadyClock()),
       DXImageList1(&DXDraw),
       DXTimer(options.clock != nullptr ? *options.clock : SteadyClock()) {
+  DXDraw.SetWindowTitle(options.windowTitle);
+  screenshotFolder_ = options.screenshotFolder;
   DXDraw.OnInitialize = [this] { sys::RunHandler([this] { DXDrawInitialize(); }); };
   DXDraw.OnFinalize = [this] { sys::RunHandler([this] { DXDrawFinalize(); }); };
   DXTimer.OnTimer = [this](int lagCount) { sys::RunHandler([this, lagCount] { DXTimerTimer(lagCount); }); };
@@ -101,6 +106,30 @@ bool LevelHost::Step() {
 
 void LevelHost::ToggleWindowMode() { form_.DXDraw.SetFullScreen(!form_.DXDraw.FullScreen()); }
 
+bool LevelHost::SaveScreenshot() {
+  const Surface565& surface = form_.DXDraw.Surface();
+  codec::RgbaPicture picture;
+  if (!surface.Empty()) {
+    // The screen's own widening of the 16-bit pixels, into RGBA bytes.
+    internal::Rgb565Tables tables;
+    tables.Set(0xFFu, 0xFF00u, 0xFF0000u);
+    picture.width = surface.Width();
+    picture.height = surface.Height();
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    std::size_t at = 0;
+    for (const std::uint16_t pixel : surface.Pixels()) {
+      const std::uint32_t rgb = tables.Convert(pixel);
+      picture.rgba[at++] = static_cast<std::uint8_t>(rgb);
+      picture.rgba[at++] = static_cast<std::uint8_t>(rgb >> 8);
+      picture.rgba[at++] = static_cast<std::uint8_t>(rgb >> 16);
+      picture.rgba[at++] = 255;
+    }
+  }
+  if (!sys::SaveScreenshot(form_.ScreenshotFolder(), codec::EncodeOpaquePng(picture))) return false;
+  sys::RunHandler([this] { form_.ScreenshotSaved(); });
+  return true;
+}
+
 void LevelHost::Finish() {
   if (finished_) return;
   finished_ = true;
@@ -151,6 +180,7 @@ void Translate(const SDL_Event& event, LevelHost& host, LevelForm& form, interna
         if (event.key.repeat == 0) host.ToggleWindowMode();
         break;
       }
+      if (down && event.key.keysym.scancode == SDL_SCANCODE_F12 && event.key.repeat == 0) host.SaveScreenshot();
       form.DXInput.Keyboard.SetKey(internal::VirtualKeyFromScancode(event.key.keysym.scancode), down);
       if (down)
         for (char c : internal::CharsFromKeyDown(event.key.keysym.scancode, event.key.keysym.mod)) host.PushChar(c);

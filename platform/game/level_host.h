@@ -16,6 +16,7 @@
 // DXTimerTimer (or FormKeyPress) that finished it, before the next one.
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/game/clock.h"
 #include "platform/game/display.h"
@@ -29,6 +30,10 @@ namespace trassa::game {
 struct LevelOptions {
   TDXDraw::Mode displayMode = TDXDraw::Mode::kHeadless;
   Clock* clock = nullptr;  // nullptr: the machine's clock
+  // The window's title for the desktop, UTF-8.
+  std::string windowTitle = {};
+  // The folder in the desktop's pictures folder that F12's screenshots go to.
+  std::string screenshotFolder = {};
 };
 
 class LevelForm {
@@ -56,6 +61,9 @@ class LevelForm {
   virtual void FormKeyPress(char& /*key*/) {}
   // Runs inside Close(); an error raised here abandons the close.
   virtual void FormClose() {}
+  // A screenshot (F12) has been saved.
+  virtual void ScreenshotSaved() {}
+  const std::string& ScreenshotFolder() const { return screenshotFolder_; }
 
   // The window's close operation: runs FormClose; unless that ends with an
   // error the window closes and the loop ends after the running handler,
@@ -72,6 +80,7 @@ class LevelForm {
   bool closed_ = false;
   bool closing_ = false;
   bool terminated_ = false;
+  std::string screenshotFolder_;
 };
 
 // Drives a level form; RunLevelProgram pumps it from the window's events,
@@ -96,6 +105,11 @@ class LevelHost {
   bool Active() const { return active_; }
   // Alt+Enter: full screen <-> window.  The level sees nothing of it.
   void ToggleWindowMode();
+  // F12: the level's picture as the player sees it, the 640 x 480 back
+  // surface, saved as a new PNG file in the desktop's pictures folder
+  // (sys::SaveScreenshot); then ScreenshotSaved.  A failure is one line on
+  // standard error and nothing else.  Returns whether it was saved.
+  bool SaveScreenshot();
 
   // One pass of the loop: every queued message, then, unless the loop has
   // ended, the idle pass (a timer tick when due) and the present of a frame

@@ -59,6 +59,20 @@ bool CopyFile(std::string_view from, std::string_view to, CopyKind kind) {
   }
 }
 
+void WriteNewFile(std::string_view path, std::string_view bytes) {
+  const std::string target = ResolvePath(path);
+  std::string scratch;
+  const int out = detail::CreateScratch(target, 0644, scratch);
+  if (out < 0) RaiseIoError(errno);
+  if (!detail::WriteAll(out, scratch, bytes)) {
+    const int error = errno;
+    ::close(out);
+    ::unlink(scratch.c_str());
+    RaiseIoError(error);
+  }
+  if (!detail::CommitScratchAsNew(out, scratch, target)) RaiseIoError(errno);
+}
+
 void RenameOver(std::string_view from, std::string_view to) {
   if (!detail::RenameFile(ResolvePath(from), ResolvePath(to))) RaiseIoError(errno);
 }

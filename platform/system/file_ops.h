@@ -27,6 +27,12 @@ void ReplaceWithCopy(std::string_view from, std::string_view to, CopyKind kind =
 // whether the copy was made.
 bool CopyFile(std::string_view from, std::string_view to, CopyKind kind = CopyKind::Data);
 
+// Writes `bytes` as a new file at `path`, mode 0644 less the umask: never
+// over anything there (RunError "File access denied", Errno() EEXIST),
+// atomic as ReplaceWithCopy (scratch file, flush, then the name), durable
+// when this returns.
+void WriteNewFile(std::string_view path, std::string_view bytes);
+
 // Renames `from` over `to` (not yet durable: see FlushFolder).
 void RenameOver(std::string_view from, std::string_view to);
 // Makes the folder's entries (renames, removals, new files) durable.

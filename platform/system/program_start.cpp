@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,11 @@ StartHook& ProgramHook() {
 
 MailLinkHook& MailHook() {
   static MailLinkHook hook;
+  return hook;
+}
+
+NoExecHook& NoExecTest() {
+  static NoExecHook hook;
   return hook;
 }
 
@@ -129,9 +135,11 @@ bool StartableSafely(const std::string& path) {
   }
 }
 
-// Starts `file` with `args` (args[0] included); the result is not reported.
-// A started program of a chain gets the handed-down lock as descriptor 3.
-void Spawn(const std::string& file, std::vector<std::string> args, bool passLock) {
+// Starts `file` with `args` (args[0] included).  A started program of a
+// chain gets the handed-down lock as descriptor 3.  Returns 0 once the child
+// runs the program, or the error that stopped it: the C library's
+// posix_spawn waits for the child's exec and reports its failure.
+int Spawn(const std::string& file, std::vector<std::string> args, bool passLock) {
   InstallReaper();
   ReapChildren();
   std::vector<char*> argv;
@@ -139,7 +147,7 @@ void Spawn(const std::string& file, std::vector<std::string> args, bool passLock
   argv.push_back(nullptr);
 
   posix_spawnattr_t attributes;
-  if (posix_spawnattr_init(&attributes) != 0) return;
+  if (const int error = posix_spawnattr_init(&attributes); error != 0) return error;
   // The child starts with no blocked signals and default dispositions,
   // whatever the game set up for itself.
   sigset_t none;
@@ -171,10 +179,52 @@ void Spawn(const std::string& file, std::vector<std::string> args, bool passLock
     }
   }
   pid_t pid = 0;
-  if (posix_spawn(&pid, file.c_str(), fileActions, &attributes, argv.data(), environ) == 0) Remember(pid);
+  const int error = posix_spawn(&pid, file.c_str(), fileActions, &attributes, argv.data(), environ);
+  if (error == 0) Remember(pid);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (fileActions != nullptr) posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  return error;
+}
+
+std::string FolderOfProgram(const std::string& program) {
+  const std::size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : program.substr(0, slash);
+}
+
+// Whether the folder's file system refuses to run programs.
+bool MountedNoExec(const std::string& folder) {
+  if (NoExecTest()) return NoExecTest()(folder);
+  struct statvfs info {};
+  return ::statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_NOEXEC) != 0;
+}
+
+[[noreturn]] void RaiseStartError(StartFailure failure, int error, const std::string& program) {
+  std::string message;
+  switch (failure) {
+    case StartFailure::kNoExec: message = NoExecMessage(FolderOfProgram(program)); break;
+    case StartFailure::kNotAProgram: message = NotAProgramMessage(); break;
+    default: message = IoErrorMessage(error); break;
+  }
+  throw StartError(failure, message, error, program);
+}
+
+// What an exec's error means for the player.
+[[noreturn]] void RaiseSpawnError(int error, const std::string& program) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: RaiseStartError(StartFailure::kMissing, ENOENT, program);
+    case EACCES:
+    case EPERM:
+      RaiseStartError(MountedNoExec(FolderOfProgram(program)) ? StartFailure::kNoExec : StartFailure::kDenied, EACCES,
+                      program);
+    case ETXTBSY:
+    case EISDIR:
+    case ELOOP: RaiseStartError(StartFailure::kDenied, EACCES, program);
+    case ENOEXEC: RaiseStartError(StartFailure::kNotAProgram, error, program);
+    default: RaiseStartError(StartFailure::kOther, error, program);
+  }
 }
 
 std::string FindInPath(const std::string& program) {
@@ -194,6 +244,9 @@ std::string FindInPath(const std::string& program) {
 
 }  // namespace
 
+StartError::StartError(StartFailure failure, const std::string& message, int errnoValue, std::string program)
+    : RunError(message, errnoValue), failure_(failure), program_(std::move(program)) {}
+
 std::string ProgramPath(std::string_view path) {
   const std::string resolved = ResolvePath(path);
   if (!IsFile(resolved) && EndsWithExe(path)) {
@@ -203,10 +256,18 @@ std::string ProgramPath(std::string_view path) {
   return resolved;
 }
 
-void StartProgram(std::string_view path) {
+void StartProgram(std::string_view path, IfMissing ifMissing) {
   const std::string program = ProgramPath(path);
   struct stat entry {};
-  if (::lstat(program.c_str(), &entry) == 0 && !StartableSafely(program)) RaiseIoError(EACCES);
+  if (::lstat(program.c_str(), &entry) != 0) {
+    const int error = errno;
+    if (error != ENOENT && error != ENOTDIR) RaiseStartError(StartFailure::kOther, error, program);
+    if (ifMissing == IfMissing::kIgnore) return;
+    RaiseStartError(StartFailure::kMissing, ENOENT, program);
+  }
+  // Before the start hook, so tests see the refusal a real start would meet.
+  if (NoExecTest() && NoExecTest()(FolderOfProgram(program))) RaiseStartError(StartFailure::kNoExec, EACCES, program);
+  if (!StartableSafely(program)) RaiseStartError(StartFailure::kDenied, EACCES, program);
   // The started program reads the settings this one changed.
   WaitForSettings();
   if (ProgramHook()) {
@@ -216,7 +277,7 @@ void StartProgram(std::string_view path) {
   }
   // A bare name is started from the current folder, as the shell did; it
   // is never looked up in PATH.
-  Spawn(program, {program}, true);
+  if (const int error = Spawn(program, {program}, true); error != 0) RaiseSpawnError(error, program);
 }
 
 void OpenMailLink(std::string_view link) {
@@ -232,6 +293,8 @@ void OpenMailLink(std::string_view link) {
 }
 
 void SetStartHook(StartHook hook) { ProgramHook() = std::move(hook); }
+
+void SetNoExecHook(NoExecHook hook) { NoExecTest() = std::move(hook); }
 
 void SetMailLinkHook(MailLinkHook hook) { MailHook() = std::move(hook); }
 

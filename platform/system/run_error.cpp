@@ -45,6 +45,15 @@ std::string IoErrorMessage(int errnoValue) {
   }
 }
 
+std::string NoExecMessage(std::string_view folderUtf8) {
+  // Messages are in the code page; a character it lacks shows as "?".
+  std::string folder;
+  for (const char32_t c : DecodeUtf8(folderUtf8)) folder += static_cast<char>(CodePointToCp1251(c).value_or('?'));
+  return "The folder " + folder + " does not allow programs to run (mounted noexec)";
+}
+
+std::string NotAProgramMessage() { return "Not a program the system can run"; }
+
 void RaiseIoError(int errnoValue) { throw RunError(IoErrorMessage(errnoValue), errnoValue); }
 
 bool RunHandler(const std::function<void()>& handler) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace trassa::sys {
 
@@ -25,6 +26,12 @@ class RunError : public std::runtime_error {
 // EACCES/EPERM/EBUSY/ETXTBSY/EROFS/EISDIR "File access denied",
 // ENOSPC/EDQUOT/EFBIG "Disk full", EIO "I/O error", and so on.
 std::string IoErrorMessage(int errnoValue);
+
+// The messages of a program that could not be started (program_start.h):
+// its folder does not allow programs to run (the path, UTF-8, shown as far
+// as the code page has its characters), and a file the system cannot run.
+std::string NoExecMessage(std::string_view folderUtf8);
+std::string NotAProgramMessage();
 
 // A RunError carrying IoErrorMessage(errnoValue).
 [[noreturn]] void RaiseIoError(int errnoValue);

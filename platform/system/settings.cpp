@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/system/settings.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/code_page.h"
 #include "platform/system/folders.h"
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
@@ -24,8 +26,13 @@ namespace {
 // Our own file is a few dozen bytes; anything far longer is not ours.
 constexpr std::size_t kMaxLines = 64;
 constexpr std::size_t kMaxLineLength = 200;
+// The unknown keys a rewrite keeps: with ours, the file stays within kMaxLines.
+constexpr std::size_t kMaxOtherKeys = 24;
 
-constexpr std::string_view kHeader = "# Settings of the game; a broken file means the defaults.\n";
+constexpr std::string_view kHeader =
+    "# Settings of the game; a broken file means the defaults.\n"
+    "# Every key with what it does; the game writes this file anew from its template.\n";
+constexpr std::string_view kOthersHeader = "# Kept as they were: keys this version of the game does not know.\n";
 
 std::string_view Trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -47,18 +54,20 @@ std::optional<int> WholeNumber(std::string_view text, int min, int max) {
   return value;
 }
 
-// One key of the file: how its value is read into the settings (false for
-// a value that is not one of the key's) and how it is written.
+// One key of the file: the comment line written before it, how its value
+// is read into the settings (false for a value that is not one of the
+// key's) and how it is written.
 struct Key {
   std::string_view name;
+  std::string_view comment;
   bool (*read)(std::string_view value, Settings& settings);
   std::string (*write)(const Settings& settings);
 };
 
 // A whole number from kMin to kMax.
 template <auto kField, int kMin, int kMax>
-constexpr Key Number(std::string_view name) {
-  return {name,
+constexpr Key Number(std::string_view name, std::string_view comment) {
+  return {name, comment,
           [](std::string_view value, Settings& settings) {
             const auto number = WholeNumber(value, kMin, kMax);
             if (number) settings.*kField = *number;
@@ -69,8 +78,8 @@ constexpr Key Number(std::string_view name) {
 
 // A yes or no, written 1 or 0.
 template <auto kField>
-constexpr Key Flag(std::string_view name) {
-  return {name,
+constexpr Key Flag(std::string_view name, std::string_view comment) {
+  return {name, comment,
           [](std::string_view value, Settings& settings) {
             const auto number = WholeNumber(value, 0, 1);
             if (number) settings.*kField = *number == 1;
@@ -87,8 +96,8 @@ struct Word {
 };
 
 template <auto kField, const auto& kWords>
-constexpr Key Choice(std::string_view name) {
-  return {name,
+constexpr Key Choice(std::string_view name, std::string_view comment) {
+  return {name, comment,
           [](std::string_view value, Settings& settings) {
             for (const auto& word : kWords) {
               if (value == word.text) {
@@ -106,10 +115,36 @@ constexpr Key Choice(std::string_view name) {
           }};
 }
 
+// UTF-8 text without control characters, at most kMaxBytes of it written
+// (whole characters; blanks at either end are not kept).
+std::string FitText(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  std::size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end));
+}
+
+bool HasControlCharacter(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+template <auto kField, std::size_t kMaxBytes>
+constexpr Key Text(std::string_view name, std::string_view comment) {
+  return {name, comment,
+          [](std::string_view value, Settings& settings) {
+            if (value.size() > kMaxBytes || !IsUtf8(value) || HasControlCharacter(value)) return false;
+            settings.*kField = std::string(value);
+            return true;
+          },
+          [](const Settings& settings) { return std::string(Trim(FitText(settings.*kField, kMaxBytes))); }};
+}
+
 // "auto" or a language code (translation.h).
 template <auto kField>
-constexpr Key LanguageCode(std::string_view name) {
-  return {name,
+constexpr Key LanguageCode(std::string_view name, std::string_view comment) {
+  return {name, comment,
           [](std::string_view value, Settings& settings) {
             if (!IsLanguageCode(value)) return false;
             settings.*kField = std::string(value);
@@ -122,17 +157,31 @@ constexpr Word<WindowMode> kWindowModes[] = {{"fullscreen", WindowMode::kFullScr
 
 // Every key of the file, in the order the file lists them.
 constexpr Key kKeys[] = {
-    Flag<&Settings::muted>("mute"),
-    Number<&Settings::volume, 0, kMaxVolume>("volume"),
-    Choice<&Settings::windowMode, kWindowModes>("window"),
-    LanguageCode<&Settings::language>("language"),
+    Flag<&Settings::muted>("mute", "# The sound: 0 on, 1 off. F2 switches it in every program of the game."),
+    Number<&Settings::volume, 0, kMaxVolume>(
+        "volume", "# The volume, 0 to 100 per cent. F3 and F4 lower and raise it by 10 in every program."),
+    Choice<&Settings::windowMode, kWindowModes>(
+        "window", "# The race: fullscreen or window (1280 x 960, or 640 x 480 where that does not fit). Alt+Enter."),
+    Number<&Settings::launcherScale, 0, kMaxLauncherScale>(
+        "launcher_scale",
+        "# The launcher's size: 1 to 8 times its pixels, or 0 for the desktop's (2 from 2160 lines up)."),
+    Text<&Settings::lastName, kMaxNameBytes>("last_name",
+                                             "# The name of the last race, which the name card opens with (UTF-8)."),
+    LanguageCode<&Settings::language>(
+        "language", "# The game's language: auto (the desktop's), ru, or a language of po/LINGUAS (en)."),
 };
 
-// Applies one "key=value" pair; false when a known key has a bad value.
+// Applies one "key=value" pair; false when a known key has a bad value.  An
+// unknown key's line is kept.
 bool Apply(std::string_view key, std::string_view value, Settings& settings) {
   for (const Key& known : kKeys) {
     if (key == known.name) return known.read(value, settings);
   }
+  // Kept up to a bound, so a file of ours never grows past what is read,
+  // and only as plain text (a control character would not read back the
+  // same); the rest is ignored.
+  const std::string line = std::string(key) + "=" + std::string(value);
+  if (settings.otherKeys.size() < kMaxOtherKeys && !HasControlCharacter(line)) settings.otherKeys.push_back(line);
   return true;
 }
 
@@ -198,10 +247,17 @@ struct Outcome {
   bool saved = true;
 };
 
+// What a job asks to be written besides its change.
+enum class Rewrite {
+  kIfChanged,  // only a change (or a broken file) is written
+  kIfMissing,  // and a missing file: the template with the defaults
+  kAlways,
+};
+
 // One read-change-write under the settings lock: the changes in order,
 // then one rewrite when the settings changed, when `rewrite` asks for one,
 // or when the file was broken.
-Outcome ReadChangeWrite(const std::vector<SettingsChange>& changes, bool rewrite) {
+Outcome ReadChangeWrite(const std::vector<SettingsChange>& changes, Rewrite rewrite) {
   Outcome outcome;
   try {
     const FileLock lock(LockPath(), LockKind::Exclusive);
@@ -209,7 +265,8 @@ Outcome ReadChangeWrite(const std::vector<SettingsChange>& changes, bool rewrite
     const Settings before = ReadFile(state);
     outcome.settings = before;
     for (const SettingsChange& change : changes) change(outcome.settings);
-    if (rewrite || state == FileState::kBroken || outcome.settings != before) {
+    if (rewrite == Rewrite::kAlways || (rewrite == Rewrite::kIfMissing && state == FileState::kMissing) ||
+        state == FileState::kBroken || outcome.settings != before) {
       outcome.saved = WriteFile(outcome.settings);
     }
   } catch (const RunError& error) {
@@ -221,7 +278,7 @@ Outcome ReadChangeWrite(const std::vector<SettingsChange>& changes, bool rewrite
 
 struct Job {
   SettingsChange change;
-  bool rewrite = false;
+  Rewrite rewrite = Rewrite::kIfChanged;
   std::shared_ptr<std::promise<Outcome>> reply;  // null: nobody waits
 };
 
@@ -267,10 +324,10 @@ struct SettingsWriter::Queue {
         batch.swap(jobs);
       }
       std::vector<SettingsChange> changes;
-      bool rewrite = false;
+      Rewrite rewrite = Rewrite::kIfChanged;
       for (Job& job : batch) {
         if (job.change) changes.push_back(std::move(job.change));
-        rewrite = rewrite || job.rewrite;
+        rewrite = std::max(rewrite, job.rewrite);
       }
       const Outcome outcome = ReadChangeWrite(changes, rewrite);
       for (Job& job : batch) {
@@ -332,10 +389,18 @@ SettingsWriter::~SettingsWriter() {
 std::string FormatSettings(const Settings& settings) {
   std::string text(kHeader);
   for (const Key& key : kKeys) {
+    text += '\n';
+    text += key.comment;
+    text += '\n';
     text += key.name;
     text += '=';
     text += key.write(settings);
     text += '\n';
+  }
+  if (!settings.otherKeys.empty()) {
+    text += '\n';
+    text += kOthersHeader;
+    for (const std::string& line : settings.otherKeys) text += line + '\n';
   }
   return text;
 }
@@ -369,13 +434,17 @@ Settings LoadSettings() {
   return Make(Job{}, true).settings;
 }
 
-void ChangeSettings(SettingsChange change) { Make(Job{std::move(change), false, nullptr}, false); }
+void ChangeSettings(SettingsChange change) { Make(Job{std::move(change), Rewrite::kIfChanged, nullptr}, false); }
 
-Settings UpdateSettings(SettingsChange change) { return Make(Job{std::move(change), false, nullptr}, true).settings; }
+Settings UpdateSettings(SettingsChange change) {
+  return Make(Job{std::move(change), Rewrite::kIfChanged, nullptr}, true).settings;
+}
 
 bool SaveSettings(const Settings& settings) {
-  return Make(Job{[settings](Settings& s) { s = settings; }, true, nullptr}, true).saved;
+  return Make(Job{[settings](Settings& s) { s = settings; }, Rewrite::kAlways, nullptr}, true).saved;
 }
+
+void WriteSettingsIfMissing() { Make(Job{nullptr, Rewrite::kIfMissing, nullptr}, false); }
 
 void WaitForSettings() {
   // The writer ends only after it made every job, so holding the lock

@@ -2,11 +2,16 @@
 // The player's settings: one small file in the per-user folder,
 // WindowsDir() + "/settings.ini", shared by every program of the game.
 //
-// The file is ours alone (no program of the race chain reads it): plain
-// ASCII "key=value" lines, '#' starts a comment.  A missing key takes its
-// default; an unknown key is ignored.  A file that is not ours (a line
-// without '=', a value out of range, too long) is broken: it means the
-// defaults, and it is rewritten with them.  Every write is atomic.
+// The file is ours alone (no program of the race chain reads it):
+// "key=value" lines, '#' starts a comment; ASCII but for the text of a
+// name, which is UTF-8.  It is written from a template: every key, each
+// after a one-line comment that says what it does and which values it
+// takes, with its value (the first start writes the defaults so, see
+// WriteSettingsIfMissing); comments of the player's are not kept.  A
+// missing key takes its default; an unknown key is kept as it was, after
+// ours.  A file that is not ours (a line without '=', a value out of range,
+// too long) is broken: it means the defaults, and it is rewritten with
+// them.  Every write is atomic.
 //
 // Every change is one read-change-write under the settings lock (the lock
 // file "settings.lock" beside the file), which holds between the threads of
@@ -21,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trassa::sys {
 
@@ -32,6 +38,14 @@ struct Settings {
   bool muted = false;
   int volume = 80;  // per cent of full scale, 0..100
   WindowMode windowMode = WindowMode::kFullScreen;
+  // The launcher's whole scale factor, 1..kMaxLauncherScale; 0: the one for
+  // the desktop (ui::Form::ScaleForDesktop).
+  int launcherScale = 0;
+  // The name the last race was started with, UTF-8 (the name card opens
+  // with it); the file keeps at most kMaxNameBytes of it, whole characters.
+  std::string lastName = {};
+  // Lines of keys this version does not know, "key=value" as they were.
+  std::vector<std::string> otherKeys = {};
   // "auto" (the desktop's language), or a language code ("en", "ru"):
   // platform/system/translation.h.
   std::string language = "auto";
@@ -40,6 +54,8 @@ struct Settings {
 };
 
 inline constexpr int kMaxVolume = 100;
+inline constexpr int kMaxLauncherScale = 8;
+inline constexpr std::size_t kMaxNameBytes = 160;
 
 // The text of the file for `settings`, lines ended with LF.
 std::string FormatSettings(const Settings& settings);
@@ -69,6 +85,9 @@ Settings UpdateSettings(SettingsChange change);
 // once that is done.  On failure the old file stays, one line goes to
 // standard error and the result is false.  Never raises.
 bool SaveSettings(const Settings& settings);
+// At a program's start: writes the file with the defaults, from the
+// template, when there is none yet (handed to the writer like a change).
+void WriteSettingsIfMissing();
 // Returns once every change handed over so far is made (or has failed).
 // StartProgram waits so, and the program it starts reads the changes.
 void WaitForSettings();

@@ -98,6 +98,22 @@ std::string TrCp1251(std::string_view russian) {
   return Utf8ToCp1251(russian).value_or(std::string(russian));
 }
 
+std::string WithValues(std::string_view text, std::initializer_list<std::string_view> values) {
+  std::string out;
+  auto value = values.begin();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t mark = text.find("%s", at);
+    if (mark == std::string_view::npos || value == values.end()) {
+      out += text.substr(at);
+      break;
+    }
+    out += text.substr(at, mark - at);
+    out += *value++;
+    at = mark + 2;
+  }
+  return out;
+}
+
 const std::string& Language() { return Current().language; }
 
 bool IsLanguageCode(std::string_view code) {

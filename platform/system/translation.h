@@ -24,6 +24,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ std::string_view Tr(std::string_view russian);
 // The same in the launcher toolkit's code page (Windows-1251).  A
 // translation with a character the code page lacks gives the Russian text.
 std::string TrCp1251(std::string_view russian);
+
+// The text with each "%s" replaced by the next of `values`, in order (a
+// translation keeps the %s of its Russian text; msgfmt --check sees to it).
+std::string WithValues(std::string_view text, std::initializer_list<std::string_view> values);
 
 // The language in use: kGameLanguage, or the code of the catalogue in use
 // ("en").  Pictures with words are taken in this language where the program

@@ -13,6 +13,7 @@
 #include "platform/system/run_error.h"
 #include "platform/system/video_driver.h"
 #include "platform/ui/form.h"
+#include "platform/ui/pad_keys.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
 
@@ -38,6 +39,9 @@ Key KeyOf(SDL_Keycode k) {
     case SDLK_DELETE: return Key::Delete;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_SPACE: return Key::Space;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_RETURN:
@@ -59,6 +63,9 @@ bool OnX11() {
 }
 
 }  // namespace
+
+Application::Application() = default;
+Application::~Application() = default;
 
 Application& App() {
   static Application app;
@@ -93,6 +100,7 @@ void Application::Initialize() {
   // On X11 the window's picture goes up through the server's own shared
   // images; SDL would otherwise start a GL renderer for a window this small.
   if (OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  pads_ = std::make_unique<PadKeys>();
 }
 
 void Application::Shutdown() {
@@ -100,6 +108,7 @@ void Application::Shutdown() {
   videoFailed_ = false;
   sys::SetErrorBoxBackdrop(nullptr);
   fonts::CloseAllFonts();
+  pads_.reset();
   SDL_Quit();
   initialized_ = false;
 }
@@ -171,16 +180,28 @@ void Application::HandleEvent(const void* sdlEvent) {
   Form* form = nullptr;
   Uint32 windowId = 0;
   switch (e.type) {
-    case SDL_QUIT:
-      terminated_ = true;
-      return;
+    case SDL_QUIT: terminated_ = quitAsked_ = true; return;
     case SDL_WINDOWEVENT: windowId = e.window.windowID; break;
     case SDL_MOUSEMOTION: windowId = e.motion.windowID; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: windowId = e.button.windowID; break;
-    case SDL_KEYDOWN: windowId = e.key.windowID; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: windowId = e.key.windowID; break;
     case SDL_TEXTINPUT: windowId = e.text.windowID; break;
-    default: return;
+    default:
+      // A controller belongs to no window: its keys go to the main form
+      // (SDL passes them on only while the program has the focus).
+      if (pads_) {
+        Form* target = mainForm_ != nullptr ? mainForm_ : forms_.empty() ? nullptr : forms_.front();
+        for (const PadKeys::KeyChange& change : pads_->Translate(e)) {
+          if (target == nullptr || target->Closed()) break;
+          if (change.down)
+            target->InjectKey(change.key);
+          else
+            target->InjectKeyUp(change.key);
+        }
+      }
+      return;
   }
   for (Form* f : forms_) {
     const Form::Window* w = f->PlatformWindow();
@@ -208,7 +229,7 @@ void Application::HandleEvent(const void* sdlEvent) {
       }
       break;
     case SDL_MOUSEMOTION: {
-      int x = e.motion.x, y = e.motion.y;
+      int x = form->ToForm(e.motion.x), y = form->ToForm(e.motion.y);
       if (form->CaptureControl() && OnX11()) {
         // While the window follows the pointer, events queued before a move
         // carry places relative to the old position; the pointer's place on
@@ -222,16 +243,17 @@ void Application::HandleEvent(const void* sdlEvent) {
       MouseButton b;
       if (!button(e.button.button, b)) break;
       SDL_CaptureMouse(SDL_TRUE);
+      const int x = form->ToForm(e.button.x), y = form->ToForm(e.button.y);
       if (b == MouseButton::Left && e.button.clicks >= 2 && e.button.clicks % 2 == 0)
-        form->InjectDoubleClick(e.button.x, e.button.y, ModifiersNow());
+        form->InjectDoubleClick(x, y, ModifiersNow());
       else
-        form->InjectMouseDown(b, e.button.x, e.button.y, ModifiersNow());
+        form->InjectMouseDown(b, x, y, ModifiersNow());
       break;
     }
     case SDL_MOUSEBUTTONUP: {
       MouseButton b;
       if (!button(e.button.button, b)) break;
-      int x = e.button.x, y = e.button.y;
+      int x = form->ToForm(e.button.x), y = form->ToForm(e.button.y);
       if (OnX11()) form->PointerPlace(x, y);
       if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) == 0)
         SDL_CaptureMouse(SDL_FALSE);
@@ -239,10 +261,15 @@ void Application::HandleEvent(const void* sdlEvent) {
       break;
     }
     case SDL_KEYDOWN: {
+      if (e.key.keysym.sym == SDLK_F12) {
+        if (e.key.repeat == 0) form->SaveScreenshot();
+        break;
+      }
       ShiftState s = ModifiersNow();
-      form->InjectKey(KeyOf(e.key.keysym.sym), s);
+      form->InjectKey(KeyOf(e.key.keysym.sym), s, e.key.repeat != 0);
       break;
     }
+    case SDL_KEYUP: form->InjectKeyUp(KeyOf(e.key.keysym.sym)); break;
     case SDL_TEXTINPUT: form->InjectTextInput(e.text.text); break;
     default: break;
   }

@@ -5,16 +5,23 @@
 // minimise).  There is one, reached through App().
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace trassa::ui {
 
 class Form;
+class PadKeys;
 class Timer;
 
 class Application {
  public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
   // Milliseconds on a monotonic clock.  Tests install a clock of their own.
   using Clock = std::function<std::uint64_t()>;
 
@@ -37,6 +44,9 @@ class Application {
   bool Run(Form& mainForm);
   // Asks the loop to end once the running handler has returned.
   void Terminate() { terminated_ = true; }
+  // Takes a terminate request back: the handler that made it found that
+  // the program has to stay (not after the window system asked to quit).
+  void CancelTerminate() { terminated_ = quitAsked_; }
   bool Terminated() const { return terminated_; }
   // Minimises the application's window to the taskbar.
   void Minimize();
@@ -63,10 +73,12 @@ class Application {
   std::string videoFailure_;
   bool videoFailed_ = false;
   bool terminated_ = false;
+  bool quitAsked_ = false;
   Clock clock_;
   Form* mainForm_ = nullptr;
   std::vector<Form*> forms_;
   std::vector<Timer*> timers_;
+  std::unique_ptr<PadKeys> pads_;
 };
 
 Application& App();

@@ -46,6 +46,19 @@ void Canvas::FillRect(const Rect& r, Color c) {
 void Canvas::HLine(int x1, int x2, int y, Color c) { FillRect({x1, y, x2, y + 1}, c); }
 void Canvas::VLine(int x, int y1, int y2, Color c) { FillRect({x, y1, x + 1, y2}, c); }
 
+void Canvas::DrawFocusRect(const Rect& r) {
+  if (r.Empty()) return;
+  const auto dot = [this](int x, int y) { FillRect({x, y, x + 1, y + 1}, (x + y) % 2 == 0 ? kClWhite : kClBlack); };
+  for (int x = r.left; x < r.right; ++x) {
+    dot(x, r.top);
+    dot(x, r.bottom - 1);
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    dot(r.left, y);
+    dot(r.right - 1, y);
+  }
+}
+
 void Canvas::Blend(int bx, int by, Color c, int alpha) {
   std::uint32_t& d = pixels_[static_cast<std::size_t>(by) * width_ + bx];
   if (alpha >= 255) {

@@ -27,6 +27,9 @@ class Canvas {
   void FillRect(const Rect& r, Color c);
   void HLine(int x1, int x2, int y, Color c);  // x1 .. x2 - 1
   void VLine(int x, int y1, int y2, Color c);  // y1 .. y2 - 1
+  // The focus mark: the rectangle's one-pixel outline dotted white and black
+  // by turns, so it shows on any background.
+  void DrawFocusRect(const Rect& r);
   // Stretches the picture into `dst` (nearest pixel), blending by its alpha.
   void DrawPicture(const Picture& picture, const Rect& dst);
 

@@ -146,6 +146,13 @@ void Control::Click() {
 }
 
 void Control::KeyDown(Key, ShiftState) {}
+bool Control::WantsKey(Key, ShiftState) const { return false; }
+void Control::KeyPressStart() {}
+
+void Control::KeyPressEnd(bool completed) {
+  if (completed) Click();
+}
+
 void Control::TextInput(std::string_view) {}
 void Control::FocusChanged(bool) {}
 

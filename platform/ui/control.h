@@ -77,6 +77,33 @@ class Control {
   void SetFocus();
   bool Focused() const;
 
+  // The keyboard and a game controller (see Form::InjectKey).  A tab stop
+  // takes the focus as the arrows and Tab move it, in the order of the
+  // controls on their parents; Return, Space or a controller's south button
+  // press the focused one.  In the tab stops in front (an open panel, or the
+  // window's own), Return presses the default control when the focus is on
+  // none that takes presses, a controller's Start always does, and Esc
+  // presses the cancel control.
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool on) { tabStop_ = on; }
+  bool Default() const { return default_; }
+  void SetDefault(bool on) { default_ = on; }
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool on) { cancel_ = on; }
+  // Keys the focused control handles itself (KeyDown) instead of the
+  // window's moving and pressing; none by default.
+  virtual bool WantsKey(Key key, ShiftState shift) const;
+  // Whether Return and Space press it while it has the focus.
+  virtual bool TakesKeyPress() const { return true; }
+  // A press by a key: it goes down, and comes up with `completed` (the key
+  // was let go on it) or without (the focus went elsewhere first).  Base: a
+  // completed press clicks.
+  virtual void KeyPressStart();
+  virtual void KeyPressEnd(bool completed);
+  // Whether the window marks its focus with a dotted frame around it (when
+  // the keyboard has been used), since nothing else shows it.
+  virtual bool ShowsFocusMark() const { return true; }
+
   // Marks the control for the next paint of its form.
   void Invalidate();
   // Paints the form now and puts it on the screen.
@@ -134,6 +161,9 @@ class Control {
   bool enabled_ = true;
   bool clickPending_ = false;
   bool windowDragArea_ = false;
+  bool tabStop_ = false;
+  bool default_ = false;
+  bool cancel_ = false;
   Cursor cursor_ = Cursor::Default;
 };
 

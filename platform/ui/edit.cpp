@@ -13,6 +13,7 @@ namespace trassa::ui {
 
 Edit::Edit(Control* parent) : Control(parent) {
   SetBounds(0, 0, 121, 21);
+  SetTabStop(true);
   blink_.SetInterval(kCaretBlink);
   blink_.OnTimer = [this] {
     caretOn_ = !caretOn_;
@@ -169,6 +170,24 @@ void Edit::MouseMove(ShiftState shift, int x, int y) {
 void Edit::DoubleClick(ShiftState shift, int x, int y) {
   Control::DoubleClick(shift, x, y);
   SelectAll();
+}
+
+// Up and Down, Tab, Return, Space (typed as text) and Esc are the window's.
+bool Edit::WantsKey(Key key, ShiftState) const {
+  switch (key) {
+    case Key::Left:
+    case Key::Right:
+    case Key::Home:
+    case Key::End:
+    case Key::Backspace:
+    case Key::Delete:
+    case Key::Insert:
+    case Key::A:
+    case Key::C:
+    case Key::V:
+    case Key::X: return true;
+    default: return false;
+  }
 }
 
 void Edit::KeyDown(Key key, ShiftState shift) {

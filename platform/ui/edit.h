@@ -43,6 +43,9 @@ class Edit : public Control {
 
   bool IsWindowed() const override { return true; }
   bool CanFocus() const override { return true; }
+  bool WantsKey(Key key, ShiftState shift) const override;
+  bool TakesKeyPress() const override { return false; }
+  bool ShowsFocusMark() const override { return false; }
   void Paint(Canvas& canvas) override;
   void MouseDown(MouseButton button, ShiftState shift, int x, int y) override;
   void MouseMove(ShiftState shift, int x, int y) override;

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/codec/picture.h"
+#include "platform/system/app_identity.h"
 #include "platform/system/error_box.h"
 #include "platform/system/run_error.h"
+#include "platform/system/screenshots.h"
 #include "platform/ui/application.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/window.h"
@@ -30,6 +33,9 @@ Form::Window::~Window() {
 
 namespace {
 
+// Desktops are as many of these lines high as the launcher's scale.
+constexpr int kScaleStepLines = 1080;
+
 void SetWindowIcon(SDL_Window* window, const Picture& icon) {
   const codec::RgbaPicture* pixels = icon.Pixels();
   if (!pixels || pixels->width <= 0 || pixels->height <= 0) return;
@@ -44,7 +50,7 @@ void SetWindowIcon(SDL_Window* window, const Picture& icon) {
 
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
   auto* form = static_cast<Form*>(data);
-  Control* c = form->ControlAt(area->x, area->y);
+  Control* c = form->ControlAt(form->ToForm(area->x), form->ToForm(area->y));
   return c && c->WindowDragArea() ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
@@ -70,14 +76,33 @@ void AskForNoDecorations(SDL_Window* window) {
 #endif
 }
 
-// Paints a control and then its children over it, each clipped to itself.
-void PaintTree(Control& c, Canvas& canvas) {
+// Paints a control and then its children over it, each clipped to itself;
+// `marked` gets the focus mark just outside its bounds, on its parent.
+void PaintTree(Control& c, Canvas& canvas, const Control* marked) {
   c.Paint(canvas);
   for (Control* child : c.PaintOrder()) {
     if (!child->Visible()) continue;
     Canvas sub = canvas.Sub(child->BoundsRect());
     if (sub.ClipRect().Empty()) continue;
-    PaintTree(*child, sub);
+    PaintTree(*child, sub, marked);
+    if (child == marked) {
+      const Rect r = child->BoundsRect();
+      canvas.DrawFocusRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1});
+    }
+  }
+}
+
+bool IsIn(const std::vector<Control*>& list, const Control* c) {
+  return c != nullptr && std::find(list.begin(), list.end(), c) != list.end();
+}
+
+void CollectTabStops(Control& c, const Control& scope, std::vector<Control*>& out) {
+  for (Control* child : c.Children()) {
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (child->TabStop()) out.push_back(child);
+    // A windowed child of the form is a scope of its own.
+    if (child->IsWindowed() && &c == &scope && scope.Parent() == nullptr) continue;
+    CollectTabStops(*child, scope, out);
   }
 }
 
@@ -122,10 +147,13 @@ void Form::SetBounds(int left, int top, int width, int height) {
   if (window_ && window_->window) geometryPending_ = true;
 }
 
+int Form::ScaleForDesktop(int desktopHeight) { return std::max(1, desktopHeight / kScaleStepLines); }
+
 void Form::ApplyGeometry() {
   if (!geometryPending_ || !window_ || !window_->window) return;
   geometryPending_ = false;
-  const int w = std::max(1, Width()), h = std::max(1, Height());
+  const int w = std::max(1, Width()) * scale_, h = std::max(1, Height()) * scale_;
+  const int left = Left() * scale_, top = Top() * scale_;
 #ifdef TRASSA_UI_X11
   // SDL pins a fixed-size window's size through the window manager's size
   // hints; they move with the size, as SDL's own resize does.
@@ -137,14 +165,14 @@ void Form::ApplyGeometry() {
   if (SDL_GetWindowWMInfo(window_->window, &info) && info.subsystem == SDL_SYSWM_X11) {
     if (XSizeHints* hints = XAllocSizeHints()) {
       hints->flags = PMinSize | PMaxSize | PPosition | PSize;
-      hints->x = Left();
-      hints->y = Top();
+      hints->x = left;
+      hints->y = top;
       hints->width = hints->min_width = hints->max_width = w;
       hints->height = hints->min_height = hints->max_height = h;
       XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
       XFree(hints);
     }
-    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, Left(), Top(), static_cast<unsigned>(w),
+    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, left, top, static_cast<unsigned>(w),
                       static_cast<unsigned>(h));
     XFlush(info.info.x11.display);
     return;
@@ -153,7 +181,7 @@ void Form::ApplyGeometry() {
   int x = 0, y = 0, cw = 0, ch = 0;
   SDL_GetWindowPosition(window_->window, &x, &y);
   SDL_GetWindowSize(window_->window, &cw, &ch);
-  if (x != Left() || y != Top()) SDL_SetWindowPosition(window_->window, Left(), Top());
+  if (x != left || y != top) SDL_SetWindowPosition(window_->window, left, top);
   if (cw != w || ch != h) SDL_SetWindowSize(window_->window, w, h);
 }
 
@@ -171,8 +199,8 @@ bool Form::PointerPlace(int& x, int& y) const {
     unsigned int mask = 0;
     if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &winX, &winY,
                       &mask)) {
-      x = rootX - Left();
-      y = rootY - Top();
+      x = ToForm(rootX) - Left();
+      y = ToForm(rootY) - Top();
       return true;
     }
   }
@@ -189,14 +217,17 @@ void Form::ShowWindow() {
     window_ = std::make_unique<Window>();
     window_->form = this;
     SDL_Rect screen{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(0, &screen) == 0) {
-      Control::SetBounds(screen.x + (screen.w - Width()) / 2, screen.y + (screen.h - Height()) / 2, Width(),
-                         Height());
+    const bool screenKnown = SDL_GetDisplayBounds(0, &screen) == 0;
+    if (scale_ == 0) scale_ = screenKnown ? ScaleForDesktop(screen.h) : 1;
+    if (screenKnown) {
+      Control::SetBounds((screen.x + (screen.w - Width() * scale_) / 2) / scale_,
+                         (screen.y + (screen.h - Height() * scale_) / 2) / scale_, Width(), Height());
     }
-    const std::string title = ToScreenText(caption_);
-    window_->window = SDL_CreateWindow(title.c_str(), Left(), Top(), std::max(1, Width()), std::max(1, Height()),
-                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    const std::string title = title_.empty() ? ToScreenText(caption_) : title_;
+    window_->window = SDL_CreateWindow(title.c_str(), Left() * scale_, Top() * scale_, std::max(1, Width()) * scale_,
+                                       std::max(1, Height()) * scale_, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_->window) throw sys::RunError(std::string("Cannot create the window: ") + SDL_GetError());
+    sys::SetWindowTitle(window_->window, title);
     AskForNoDecorations(window_->window);
     SetWindowIcon(window_->window, icon_);
     window_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -234,7 +265,9 @@ void Form::PaintNow() {
   if (w > 0 && h > 0) {
     Canvas canvas(buffer_.data(), bufferWidth_, bufferHeight_);
     Canvas own = canvas.Sub(ClientRect());
-    PaintTree(*this, own);
+    const Control* marked =
+        focusCues_ && focused_ != nullptr && focused_->Showing() && focused_->ShowsFocusMark() ? focused_ : nullptr;
+    PaintTree(*this, own, marked);
   }
   Present();
 }
@@ -245,10 +278,27 @@ void Form::Present() {
   if (!window_ || !window_->window || buffer_.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_->window);
   if (!target) return;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(buffer_.data(), bufferWidth_, bufferHeight_, 32,
-                                                           bufferWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  std::uint32_t* pixels = buffer_.data();
+  int width = bufferWidth_, height = bufferHeight_;
+  if (scale_ > 1) {
+    // The part of the buffer the window shows, each pixel a square of
+    // scale x scale.
+    const int shownWidth = std::min(bufferWidth_, (target->w + scale_ - 1) / scale_);
+    const int shownHeight = std::min(bufferHeight_, (target->h + scale_ - 1) / scale_);
+    width = shownWidth * scale_;
+    height = shownHeight * scale_;
+    scaled_.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* from = buffer_.data() + static_cast<std::size_t>(y / scale_) * bufferWidth_;
+      std::uint32_t* to = scaled_.data() + static_cast<std::size_t>(y) * width;
+      for (int x = 0; x < width; ++x) to[x] = from[x / scale_];
+    }
+    pixels = scaled_.data();
+  }
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!source) return;
-  SDL_Rect r{0, 0, std::min(bufferWidth_, target->w), std::min(bufferHeight_, target->h)};
+  SDL_Rect r{0, 0, std::min(width, target->w), std::min(height, target->h)};
   SDL_BlitSurface(source, &r, target, &r);
   SDL_FreeSurface(source);
   SDL_UpdateWindowSurface(window_->window);
@@ -258,6 +308,26 @@ Color Form::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= bufferWidth_ || y >= bufferHeight_) return {};
   const std::uint32_t v = buffer_[static_cast<std::size_t>(y) * bufferWidth_ + x];
   return Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+bool Form::SaveScreenshot() {
+  if (dirty_) PaintNow();
+  codec::RgbaPicture picture;
+  const int scale = std::max(1, scale_);
+  picture.width = std::min(Width(), bufferWidth_) * scale;
+  picture.height = std::min(Height(), bufferHeight_) * scale;
+  if (picture.width > 0 && picture.height > 0) {
+    picture.rgba.reserve(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const Color c = PixelAt(x / scale, y / scale);
+        picture.rgba.insert(picture.rgba.end(), {c.r, c.g, c.b, 255});
+      }
+    }
+  }
+  if (!sys::SaveScreenshot(screenshotFolder_, codec::EncodeOpaquePng(picture))) return false;
+  if (OnScreenshot) Deliver(OnScreenshot);
+  return true;
 }
 
 Control* Form::ControlAt(int x, int y) { return HitIn(*this, x, y); }
@@ -275,6 +345,76 @@ void Form::ForgetControl(Control* c) {
   if (focused_ == c) focused_ = nullptr;
   if (capture_ == c) capture_ = nullptr;
   if (hover_ == c) hover_ = nullptr;
+  if (keyPressed_ == c) keyPressed_ = nullptr;
+  if (lastScope_ == c) lastScope_ = nullptr;
+  std::erase_if(scopeFocus_, [c](const auto& entry) { return entry.first == c || entry.second == c; });
+}
+
+Control* Form::FocusScope() {
+  const std::vector<Control*> order = PaintOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Control* child = *it;
+    if (!child->IsWindowed() || !child->Visible() || !child->Enabled()) continue;
+    std::vector<Control*> stops;
+    CollectTabStops(*child, *child, stops);
+    if (!stops.empty()) return child;
+  }
+  return this;
+}
+
+std::vector<Control*> Form::TabStopsIn(Control& scope) {
+  std::vector<Control*> stops;
+  CollectTabStops(scope, scope, stops);
+  return stops;
+}
+
+void Form::MoveFocus(int step) {
+  Control* scope = FocusScope();
+  const std::vector<Control*> stops = TabStopsIn(*scope);
+  focusCues_ = true;
+  Invalidate();
+  if (stops.empty()) return;
+  const auto at = std::find(stops.begin(), stops.end(), focused_);
+  const int count = static_cast<int>(stops.size());
+  const int index =
+      at == stops.end() ? (step > 0 ? 0 : count - 1) : (static_cast<int>(at - stops.begin()) + step + count) % count;
+  EndKeyPress(false);
+  SetFocusedControl(stops[static_cast<std::size_t>(index)]);
+  std::erase_if(scopeFocus_, [scope](const auto& entry) { return entry.first == scope; });
+  scopeFocus_.emplace_back(scope, focused_);
+  lastScope_ = scope;
+}
+
+void Form::UpdateFocusScope() {
+  Control* scope = FocusScope();
+  if (scope == lastScope_) return;
+  lastScope_ = scope;
+  EndKeyPress(false);
+  const std::vector<Control*> stops = TabStopsIn(*scope);
+  if (IsIn(stops, focused_) || !focusCues_) return;
+  Control* target = nullptr;
+  for (const auto& [s, c] : scopeFocus_)
+    if (s == scope && IsIn(stops, c)) target = c;
+  for (Control* c : stops)
+    if (!target && c->Default()) target = c;
+  for (Control* c : stops)
+    if (!target && c->Cancel()) target = c;
+  if (!target && !stops.empty()) target = stops.front();
+  if (target) SetFocusedControl(target);
+}
+
+void Form::StartKeyPress(Control* target, Key key) {
+  if (keyPressed_ != nullptr || target == nullptr) return;
+  keyPressed_ = target;
+  pressKey_ = key;
+  Deliver([target] { target->KeyPressStart(); });
+}
+
+void Form::EndKeyPress(bool completed) {
+  Control* target = keyPressed_;
+  if (target == nullptr) return;
+  keyPressed_ = nullptr;
+  Deliver([target, completed] { target->KeyPressEnd(completed); });
 }
 
 void Form::Deliver(const std::function<void()>& action) {
@@ -310,6 +450,7 @@ void Form::UpdateHover() {
       Deliver([old] { old->MouseLeave(); });
     }
     SetCursorShape(capture_ ? capture_->GetCursor() : Cursor::Default);
+    UpdateFocusScope();
     return;
   }
   // A leave or enter handler may show or hide controls; settle a few rounds.
@@ -323,6 +464,7 @@ void Form::UpdateHover() {
   }
   const Control* shape = capture_ ? capture_ : hover_;
   SetCursorShape(shape ? shape->GetCursor() : Cursor::Default);
+  UpdateFocusScope();
 }
 
 Control* Form::EnabledControlAt(int x, int y) {
@@ -408,13 +550,61 @@ void Form::InjectTextInput(std::string_view utf8) {
   UpdateHover();
 }
 
-void Form::InjectKey(Key key, ShiftState shift) {
-  if (Control* c = focused_; c && c->Showing() && c->Enabled()) Deliver([=] { c->KeyDown(key, shift); });
+void Form::InjectKey(Key key, ShiftState shift, bool repeat) {
+  UpdateFocusScope();
+  Control* scope = FocusScope();
+  const std::vector<Control*> stops = TabStopsIn(*scope);
+  Control* c = focused_ && focused_->Showing() && focused_->Enabled() ? focused_ : nullptr;
+  if (c && c->WantsKey(key, shift)) {
+    Deliver([=] { c->KeyDown(key, shift); });
+    UpdateHover();
+    return;
+  }
+  Control* focusedHere = IsIn(stops, c) ? c : nullptr;
+  const auto first = [&stops](bool (Control::*flag)() const) -> Control* {
+    for (Control* stop : stops)
+      if ((stop->*flag)()) return stop;
+    return nullptr;
+  };
+  switch (key) {
+    case Key::Tab: MoveFocus(shift.shift ? -1 : 1); break;
+    case Key::Up:
+    case Key::Left: MoveFocus(-1); break;
+    case Key::Down:
+    case Key::Right: MoveFocus(1); break;
+    case Key::Enter:
+    case Key::Space:
+    case Key::Start:
+    case Key::Escape: {
+      if (repeat) break;
+      Control* target = nullptr;
+      if (key == Key::Escape) {
+        target = first(&Control::Cancel);
+      } else if (key == Key::Start) {
+        target = first(&Control::Default);
+      } else if (focusedHere && focusedHere->TakesKeyPress()) {
+        target = focusedHere;
+      } else if (key == Key::Enter) {
+        target = first(&Control::Default);
+      }
+      StartKeyPress(target, key);
+      break;
+    }
+    default:
+      if (c) Deliver([=] { c->KeyDown(key, shift); });
+      break;
+  }
+  UpdateHover();
+}
+
+void Form::InjectKeyUp(Key key) {
+  if (keyPressed_ != nullptr && key == pressKey_) EndKeyPress(keyPressed_->Showing() && keyPressed_->Enabled());
   UpdateHover();
 }
 
 void Form::InjectActivate(bool active) {
   active_ = active;
+  if (!active) EndKeyPress(false);
   Invalidate();
 }
 

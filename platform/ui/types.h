@@ -76,8 +76,30 @@ struct ShiftState {
   bool doubleClick = false;
 };
 
-// The keys a text field reacts to; everything typed arrives as text input.
-enum class Key { Other, Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Insert, A, C, V, X };
+// The keys a text field reacts to (everything typed arrives as text input),
+// and those that move the focus and press.  A game controller's buttons come
+// as these too; Start, which no key has, presses the default control.
+enum class Key {
+  Other,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  Enter,
+  Escape,
+  Tab,
+  Space,
+  Insert,
+  A,
+  C,
+  V,
+  X,
+  Start
+};
 
 enum class Cursor { Default, Hand };
 

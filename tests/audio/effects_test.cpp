@@ -30,12 +30,12 @@ struct EffectCase {
 };
 
 const EffectCase kCases[] = {
-    {Effect::kCrash, 0.5, 1.2, 0.45, 0.5f},       {Effect::kPoliceCrash, 0.9, 2.0, 1.0, 0.55f},
-    {Effect::kExplosion, 1.0, 2.2, 1.0, 0.55f},   {Effect::kPitFall, 0.8, 1.6, 0.9, 0.5f},
-    {Effect::kShot, 0.1, 0.4, 0.08, 0.4f},        {Effect::kBarrierHit, 0.1, 0.5, 0.12, 0.35f},
-    {Effect::kFinish, 0.9, 1.8, 1.15, 0.35f},     {Effect::kGameOver, 1.2, 2.4, 1.7, 0.35f},
+    {Effect::kCrash, 0.5, 1.2, 0.45, 0.5f},          {Effect::kPoliceCrash, 0.9, 2.0, 1.0, 0.55f},
+    {Effect::kExplosion, 1.0, 2.2, 1.0, 0.55f},      {Effect::kPitFall, 0.8, 1.6, 0.9, 0.5f},
+    {Effect::kShot, 0.1, 0.4, 0.08, 0.4f},           {Effect::kBarrierHit, 0.1, 0.5, 0.12, 0.35f},
+    {Effect::kFinish, 0.9, 1.8, 1.15, 0.35f},        {Effect::kGameOver, 1.2, 2.4, 1.7, 0.35f},
     {Effect::kButtonEnter, 0.01, 0.15, 0.01, 0.05f}, {Effect::kButtonClick, 0.02, 0.2, 0.02, 0.12f},
-    {Effect::kWindowClose, 0.3, 0.8, 0.4, 0.12f},
+    {Effect::kWindowClose, 0.3, 0.8, 0.4, 0.12f},    {Effect::kScreenshot, 0.1, 0.3, 0.01, 0.12f},
 };
 
 std::string NameOf(Effect e) { return std::string(FileOf(e)); }

@@ -220,7 +220,6 @@ TEST_F(SpeakerTest, F2MutesAndUnmutesAndTheSettingIsKept) {
     EXPECT_TRUE(speaker.Muted());
     EXPECT_TRUE(sys::LoadSettings().muted);
     PressKey(SDLK_F2, true);  // held down: no second toggle
-    PressKey(SDLK_F3);
     PressKey(SDLK_m);         // a letter of the hidden shortcut
     EXPECT_TRUE(speaker.Muted());
     PressKey(SDLK_F2);
@@ -233,6 +232,42 @@ TEST_F(SpeakerTest, F2MutesAndUnmutesAndTheSettingIsKept) {
   EXPECT_EQ(kept.windowMode, sys::WindowMode::kWindow);
   Speaker next("probe", sounds_.Files());  // the next program starts muted
   EXPECT_TRUE(next.Muted());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// F3 and F4: the volume in steps of ten within 0..100, at once in the mix
+// and in the settings, for this program and the next; the mute stays.
+TEST_F(SpeakerTest, F3AndF4StepTheVolumeAndTheSettingIsKept) {
+  env_.Set("SDL_AUDIODRIVER", "dummy");
+  sys::SaveSettings({true, 25, sys::WindowMode::kWindow});
+  {
+    Speaker speaker("probe", sounds_.Files());
+    const struct {
+      SDL_Keycode key;
+      bool repeat;
+      int volume;
+    } steps[] = {{SDLK_F3, false, 15}, {SDLK_F3, false, 5},  {SDLK_F3, false, 0}, {SDLK_F4, false, 10},
+                 {SDLK_F4, true, 10},  {SDLK_F2, false, 10}, {SDLK_F4, false, 20}};
+    for (const auto& step : steps) {
+      PressKey(step.key, step.repeat);
+      EXPECT_EQ(speaker.Volume(), step.volume);
+      EXPECT_EQ(sys::LoadSettings().volume, step.volume);
+    }
+    // F2 unmuted on the way; the mix follows the volume now.
+    EXPECT_FALSE(speaker.Muted());
+    EXPECT_FLOAT_EQ(speaker.GetMixer().Gain(), 0.2f);
+    for (int i = 0; i < 12; ++i) PressKey(SDLK_F4);
+    EXPECT_EQ(speaker.Volume(), 100);
+    EXPECT_FLOAT_EQ(speaker.GetMixer().Gain(), 1.0f);
+    PressKey(SDLK_F3);
+  }
+  const sys::Settings kept = sys::LoadSettings();
+  EXPECT_EQ(kept.volume, 90);
+  EXPECT_FALSE(kept.muted);
+  EXPECT_EQ(kept.windowMode, sys::WindowMode::kWindow);
+  Speaker next("probe", sounds_.Files());
+  EXPECT_EQ(next.Volume(), 90);
+  EXPECT_FLOAT_EQ(next.GetMixer().Gain(), 0.9f);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 

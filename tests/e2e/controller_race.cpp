@@ -24,6 +24,7 @@
 #include "platform/system/program_start.h"
 #include "shared/hand_off.h"
 #include "shared/hand_over.h"
+#include "tests/support/byte_files.h"
 #include "tests/support/scratch_home.h"
 #include "tests/support/virtual_pad.h"
 
@@ -168,6 +169,9 @@ Uint32 EndTheLevel(Uint32, void*) {
 TEST(ControllerRace, AControllerPluggedInMidRaceSteersThrottlesFiresAndLetsGoWhenPulled) {
   ::trassa::testing::TempFolder home("controller-race");
   ::trassa::testing::DataHomeOverride homeOverride(home.Path());
+  // The launcher that Back starts, in the folder the race runs in.
+  ::trassa::testing::CurrentFolderOverride inGameFolder(home.Path());
+  ::trassa::testing::WriteBytes(home.Path() + "/game", "the launcher");
   shared::WriteNameHandOver(sys::WindowsDir(), "Pad");
   int seconds = 12;
   int ticks = 13;

@@ -5,9 +5,12 @@
 # and a Cyrillic run, the card's СТАРТ, then in each level the finish
 # shortcut "jum" with the throttle (Right) held until the level hands over,
 # and at last the launcher again, whose records table must show the race.
-# A second race from the launcher that level_3 started must then add its
-# entry, the pair staying sorted by time; during it a second launcher is
-# started and must leave the running race's files alone.  The sound goes
+# A second race from the launcher that level_3 started, played with the
+# keyboard alone (not one pointer event), must then add its entry, the pair
+# staying sorted by time; during it a second launcher is started and must
+# leave the running race's files alone.  Every window must carry the game's
+# title (WM_NAME and _NET_WM_NAME, read with xprop), and F12 in the launcher
+# and in the first level must save a screenshot of the right size.  The sound goes
 # through SDL's disk driver into files, and SOUND_CHECK then hears the engine
 # throughout each level and a burst at every crash (tests/e2e/sound_check.cpp).
 #
@@ -78,7 +81,7 @@ our_processes() {
   [ -f "$work/game.log" ] && { echo "programs' output:"; tail -n 20 "$work/game.log"; }
 }
 
-for tool in Xvfb xdotool xdpyinfo import convert iconv setsid; do
+for tool in Xvfb xdotool xdpyinfo xprop import convert identify iconv setsid; do
   command -v "$tool" >/dev/null || skip "the tool '$tool' is not installed"
 done
 [ ${#levels[@]} -gt 0 ] || fail "TRASSA_LEVELS names no levels"
@@ -88,7 +91,6 @@ done
 [ -x "$records_dump" ] || fail "no records_dump at $records_dump"
 [ -z "$sound_check" ] || [ -x "$sound_check" ] || fail "no sound_check at $sound_check"
 if [ -n "$installed" ]; then
-  command -v xprop >/dev/null || skip "the tool 'xprop' is not installed"
   [ -x "$installed" ] || fail "no installed command at $installed"
 fi
 
@@ -145,6 +147,11 @@ else
   : >"$work/game/resna.dat"
   records_dir=$game_dir
 fi
+# Screenshots (F12) go to a pictures folder of the test's own.
+export XDG_CONFIG_HOME=$work/config
+pictures=$work/pictures
+mkdir -p "$XDG_CONFIG_HOME"
+printf 'XDG_PICTURES_DIR="%s"\n' "$pictures" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 # Leaks reported at exit by the X11 and D-Bus client libraries are not the
 # game's; every other sanitizer finding still ends a program.
 export ASAN_OPTIONS=detect_leaks=0
@@ -187,6 +194,36 @@ process_of() {
 click() {  # window x y, in the window's own coordinates
   xdotool mousemove --window "$1" "$2" "$3" && sleep 0.15 && xdotool click 1 && sleep 0.3
 }
+keys() {  # key names, pressed one after another on the focused window
+  xdotool key --delay 150 "$@" && sleep 0.3
+}
+
+# F12 on the focused window: within a deadline the game's pictures folder
+# holds one more PNG, of the given size.
+screenshot() {  # what, WIDTHxHEIGHT
+  local folder="$pictures/Трасса" before after newest size
+  before=$(ls "$folder" 2>/dev/null | wc -l)
+  xdotool key F12
+  for _ in $(seq 1 50); do
+    after=$(ls "$folder" 2>/dev/null | wc -l)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$after" -gt "$before" ] || fail "F12 in $1 saved no screenshot in $folder"
+  newest=$(ls -t "$folder" | head -n 1)
+  size=$(identify -format '%wx%h' "$folder/$newest") || fail "$1: the screenshot $newest is no picture"
+  [ "$size" = "$2" ] || fail "$1: the screenshot is $size, not $2"
+  note "$1: F12 saved $newest, $size"
+}
+
+# The window's title as the desktop shows it, both of its properties.
+check_title() {  # window, title
+  local p value
+  for p in WM_NAME _NET_WM_NAME; do
+    value=$(LC_ALL=C.UTF-8 xprop -id "$1" "$p")
+    [ "${value#*= }" = "\"$2\"" ] || fail "window $1: $value, expected the title \"$2\""
+  done
+}
 
 # --- the launcher -----------------------------------------------------------
 if [ -n "$installed" ]; then
@@ -201,6 +238,9 @@ launcher_pid=$!
 chain_group=$launcher_pid
 launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game.log)"
 note "launcher window $launcher_window"
+check_title "$launcher_window" "Трасса"
+sleep 0.5
+screenshot "the launcher" 562x452
 sleep 0.5
 import -window "$launcher_window" "$work/launcher.png" 2>/dev/null
 if [ "${TRASSA_E2E_SHOTS:-0}" = 1 ]; then
@@ -249,19 +289,28 @@ second_launcher_during_race() {  # the running level's window
 }
 
 # One race from the open launcher ($launcher_pid, $launcher_window) with the
-# name $1; afterwards both name the launcher that level_3 started.
+# name $1, by the mouse or (with "keys" as $3) by the keyboard alone;
+# afterwards both name the launcher that level_3 started.
 race() {
-  local name=$1 tag=$2 level pid win deadline retyped typed
+  local name=$1 tag=$2 by=${3:-mouse} level pid win deadline retyped typed
   sleep 0.5
-  click "$launcher_window" 284 108            # СТАРТ: the name card
-  # The card keeps a name typed earlier in the same run; this launcher is
-  # new for every race, so the edit is empty.
+  if [ "$by" = keys ]; then
+    sleep 0.5
+    keys Down Return                          # the menu's first entry, СТАРТ: the name card
+  else
+    click "$launcher_window" 284 108          # СТАРТ: the name card
+  fi
+  # The card opens with the last race's name, selected: typing replaces it.
   # A delay between keys lets the programs see the keyboard map that xdotool
   # changes for the Cyrillic letters.
   xdotool type --delay 150 "$name"
   sleep 0.3
   shot "${tag}_name_card"
-  click "$launcher_window" 286 294            # the card's СТАРТ
+  if [ "$by" = keys ]; then
+    keys Return                               # Return in the name starts the race
+  else
+    click "$launcher_window" 286 294          # the card's СТАРТ
+  fi
 
   for _ in $(seq 1 50); do [ -s "$temp/buft.dat" ] && break; sleep 0.1; done
   [ -f "$temp/buft.dat" ] || fail "$tag: no buft.dat in $temp after the start"
@@ -277,11 +326,13 @@ race() {
     pid=$(process_of "$temp/$level.exe" 60) || fail "$tag: $level did not start"
     win=$(window_of "$pid" 30) || fail "$tag: $level showed no window"
     note "$tag: $level runs as $pid, window $win"
+    check_title "$win" "Трасса — ${level#level_}"
     # In the second race, while the second level runs.
     [ "$tag" = second ] && [ "$level" = "${levels[1]:-}" ] && second_launcher_during_race "$win"
-    xdotool mousemove 512 384
+    [ "$by" = keys ] || xdotool mousemove 512 384
     sleep 1
     shot "${tag}_${level}"
+    [ "$tag" = first ] && [ "$level" = "${levels[0]}" ] && screenshot "$level" 640x480
     xdotool keyup Right
     xdotool type --delay 120 jum
     xdotool keydown Right
@@ -307,12 +358,18 @@ race() {
   launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: ${levels[-1]} did not start the launcher again"
   launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
   note "$tag: launcher back as $launcher_pid"
+  check_title "$launcher_window" "Трасса"
 }
 
-# The records panel on screen, as a screenshot of the launcher's window.
+# The records panel on screen, as a screenshot of the launcher's window; by
+# the mouse, or by the keyboard with "keys" as $2.
 open_records() {
   sleep 1
-  click "$launcher_window" 284 164            # РЕЗУЛЬТАТЫ
+  if [ "${2:-mouse}" = keys ]; then
+    keys Down Down Return                     # РЕЗУЛЬТАТЫ
+  else
+    click "$launcher_window" 284 164          # РЕЗУЛЬТАТЫ
+  fi
   sleep 0.5
   import -window "$launcher_window" "$work/$1.png" || fail "no screenshot of the records"
 }
@@ -368,8 +425,8 @@ if [ -n "$sound_check" ]; then
 fi
 
 # --- second race from the launcher level_3 started: two entries, sorted -----------
-race "$second_name" second
-open_records records_2
+race "$second_name" second keys
+open_records records_2 keys
 check_grid records_2 2
 list=$(entries)
 note "records in $records_dir: $(echo $list)"

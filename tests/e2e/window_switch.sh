@@ -11,6 +11,8 @@
 set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+# shellcheck source=level_window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/level_window.sh"
 
 game_src=$(cd "${1:?game folder}" && pwd)
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -28,7 +30,6 @@ done
 
 work=$(mktemp -d -t trassa-switch-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
-level_pid=""
 cleanup() {
   if [ -n "$level_pid" ]; then kill -KILL -- "-$level_pid" 2>/dev/null || true; fi
   stop_xvfb
@@ -44,23 +45,10 @@ unset SDL_VIDEODRIVER
 settings=$XDG_DATA_HOME/trassa/settings.ini
 cd "$work" || fail "no work folder"
 
-# Starts level_1 in a process group of its own and sets $window.
-start_level() {
-  setsid "$game_src/level_1.dat" >>"$work/level.log" 2>&1 &
-  level_pid=$!
-  window=""
-  for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --pid "$level_pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "level_1 showed no window"
-  sleep 1  # the race runs
-}
-stop_level() {
-  kill -KILL -- "-$level_pid" 2>/dev/null
-  wait "$level_pid" 2>/dev/null
-  level_pid=""
+# level_1 in a process group of its own ($level_pid, $window); the race runs.
+run_level() {
+  start_level "$game_src/level_1.dat" "$work/level.log"
+  sleep 1
 }
 
 # Waits until the window has the size WxH at X,Y.
@@ -116,7 +104,7 @@ press_switch() {
 }
 
 # --- full screen at the first start ---------------------------------------
-start_level
+run_level
 note "level_1 runs as $level_pid, window $window"
 expect_geometry "1280x1024@0,0" "at the start"
 expect_letterbox full_screen 1280x960+0+32 1280x32+0+0 1280x32+0+992
@@ -134,7 +122,7 @@ expect_letterbox resized 640x480+180+142 180x700+0+32 180x700+820+32 1000x110+0+
 
 # --- the next start opens in the window; Alt+Enter goes back -----------------
 stop_level
-start_level
+run_level
 expect_geometry "1280x960@0,32" "at the next start"
 press_switch
 expect_geometry "1280x1024@0,0" "after the second Alt+Enter"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/game/internal/input_devices.h"
+#include "platform/system/controller_layouts.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -214,7 +215,7 @@ TEST_F(InputDevicesTest, ThePlayersMappingsGiveADeviceItsLayout) {
     SetUp();
     VirtualPad pad(VirtualPad::Kind::kJoystick);
     ASSERT_EQ(pad.Guid(), guid);
-    const std::string file = PerUserFile(internal::kControllerMappingsFile);
+    const std::string file = PerUserFile(sys::kControllerMappingsFile);
     if (c.file)
       ::trassa::testing::WriteBytes(file, (c.what == std::string("broken file") ? "" : guid + ",") + *c.file + "\n");
     else
@@ -350,7 +351,7 @@ TEST_F(InputDevicesTest, OnlyTheFirstMebibyteOfARegularLayoutFileIsRead) {
     TearDown();
     SetUp();
     VirtualPad pad(VirtualPad::Kind::kJoystick);
-    const std::string path = PerUserFile(internal::kControllerMappingsFile);
+    const std::string path = PerUserFile(sys::kControllerMappingsFile);
     std::filesystem::remove_all(path);
     std::filesystem::remove_all(elsewhere);
     c.plant(path);

@@ -9,6 +9,7 @@
 
 #include "platform/game/display.h"
 #include "platform/game/internal/key_codes.h"
+#include "platform/game/internal/window_fit.h"
 #include "platform/system/error_box.h"
 #include "platform/system/settings.h"
 #include "tests/support/scratch_home.h"
@@ -31,6 +32,36 @@ TEST(WindowModeKeysTest, AltWithEitherEnterKeyIsTheSwitch) {
                         Case{SDL_SCANCODE_SPACE, KMOD_LALT, false}, Case{SDL_SCANCODE_F, KMOD_LALT, false}})
     EXPECT_EQ(internal::IsWindowModeToggle(c.key, c.mods), c.toggles)
         << SDL_GetScancodeName(c.key) << " mods " << c.mods;
+}
+
+// The window mode's window: the largest whole multiple of 640 x 480 that
+// fits the usable area with its frame, centred; 640 x 480 at least.
+TEST(WindowModeFitTest, TheWindowWithItsFrameFitsTheUsableArea) {
+  using internal::FrameExtents;
+  using internal::WindowRect;
+  const struct {
+    const char* label;
+    WindowRect usable;
+    FrameExtents frame;
+    WindowRect client;
+  } cases[] = {
+      {"no frame, just room", {0, 0, 1280, 1024}, {}, {0, 32, 1280, 960}},
+      {"a frame on the same desktop", {0, 0, 1280, 1024}, {1, 1, 20, 5}, {320, 279, 640, 480}},
+      {"a frame on a larger desktop", {0, 0, 1920, 1080}, {4, 4, 30, 4}, {320, 73, 1280, 960}},
+      {"at most twice", {0, 0, 3840, 2160}, {1, 1, 20, 5}, {1280, 607, 1280, 960}},
+      {"below a panel", {0, 40, 1280, 984}, {1, 1, 20, 5}, {320, 299, 640, 480}},
+      {"too small for even 640 x 480", {100, 0, 600, 400}, {2, 2, 10, 2}, {102, 10, 640, 480}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const WindowRect client = internal::FramedWindowRect(c.usable, c.frame, 2);
+    EXPECT_EQ(client, c.client);
+    if (c.usable.width >= 642) {
+      EXPECT_TRUE(internal::FitsWithFrame(client, c.frame, c.usable));
+    }
+  }
+  // What the window had before its frame showed does not fit any more.
+  EXPECT_FALSE(internal::FitsWithFrame({0, 32, 1280, 960}, {1, 1, 20, 5}, {0, 0, 1280, 1024}));
 }
 
 // The newest window of the process (SDL numbers windows from 1).

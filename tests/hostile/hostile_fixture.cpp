@@ -85,6 +85,7 @@ void HostileFiles::SetUp() {
   for (int n = 1; n <= 3; ++n) {
     WriteBytes(Game("level_" + std::to_string(n) + ".dat"), "program of level " + std::to_string(n));
   }
+  WriteBytes(Game("game"), "the launcher");
   const Table old = OldTable();
   WriteBytes(Game("ressc.dat"), Scrambled(old.scores));
   WriteBytes(Game("resna.dat"), Scrambled(old.names));

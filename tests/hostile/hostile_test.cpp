@@ -511,8 +511,8 @@ TEST_F(HostileFiles, AnUnusableLauncherFolderWritesNothingAnywhere) {
     EXPECT_EQ(OutsideSnapshot(), before);
     EXPECT_EQ(ReadBytes(Temp("ressc.dat")), plainScores);
     EXPECT_EQ(LauncherTable(), OldTable());
-    EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat",
-                                                         "resna.dat"}));
+    EXPECT_EQ(FolderNames(Game()),
+              (std::set<std::string>{"game", "level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat", "resna.dat"}));
     EXPECT_TRUE(starts.empty());
     shared::LeaveRace();
   }
@@ -590,8 +590,8 @@ TEST_F(HostileFiles, HundredMegabyteLinesGiveShortMessagesAndAQuickPanel) {
   EXPECT_EQ(names[0], " " + std::string(shared::kNameLimit, 'N'));
   EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), std::vector<std::string>(9, ""));
   EXPECT_EQ(GridColumn(2)[1], "     30:10:10");
-  EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat",
-                                                       "resna.dat"}))
+  EXPECT_EQ(FolderNames(Game()),
+            (std::set<std::string>{"game", "level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat", "resna.dat"}))
       << "the panel writes nothing";
 }
 

@@ -11,12 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codec/picture.h"
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
+#include "platform/system/settings.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "tests/support/byte_files.h"
+#include "tests/support/env_override.h"
 #include "tests/support/launcher_fixture.h"
 #include "tests/support/sound_recorder.h"
 
@@ -371,6 +374,49 @@ TEST_F(FormTest, TheMiddleKeyOnlyShowsItsPress) {
   EXPECT_FALSE(form.Timer2.Enabled());
   EXPECT_FALSE(form.Closed());
   for (ui::Panel* p : {&form.Panel1, &form.Panel2, &form.Panel3, &form.Panel4}) EXPECT_FALSE(p->Visible());
+}
+
+// The launcher's scale: the desktop's unless the settings name one.
+TEST_F(FormTest, TheSettingsMayNameTheLaunchersScale) {
+  for (const int scale : {0, 1, 3}) {
+    ASSERT_TRUE(sys::SaveSettings(sys::Settings{.launcherScale = scale}));
+    TForm1 form;
+    EXPECT_EQ(form.Scale(), scale);
+  }
+}
+
+// F12: the window as it is on the screen, in the game's folder of the
+// desktop's pictures, with the shutter's sound; the window title for the
+// desktop is the game's name.
+TEST_F(FormTest, AScreenshotIsTheWindowAsShown) {
+  const std::string player = home.Path() + "/player";
+  fs::create_directory(player);
+  trassa::testing::EnvOverride homeVariable("HOME", player);
+  trassa::testing::EnvOverride configVariable("XDG_CONFIG_HOME", std::nullopt);
+  trassa::testing::SoundRecorder sound;
+  TForm1 form(sound);
+  EXPECT_EQ(form.Title(), "Трасса");
+  form.InjectActivate(true);
+  form.InjectMouseMove(250, 160);  // the pointer over РЕЗУЛЬТАТЫ
+  ASSERT_TRUE(form.SaveScreenshot());
+  EXPECT_EQ(sound.Count("screenshot"), 1);
+  std::vector<fs::path> shots;
+  for (const auto& entry : fs::directory_iterator(player + "/Pictures/Трасса")) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  const auto bytes = trassa::testing::ReadBytes(shots[0].string());
+  ASSERT_TRUE(bytes.has_value());
+  const codec::RgbaPicture picture =
+      codec::DecodePng({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+  ASSERT_EQ(picture.width, 562);
+  ASSERT_EQ(picture.height, 452);
+  int differing = 0;
+  for (int y = 0; y < 452; ++y)
+    for (int x = 0; x < 562; ++x) {
+      const ui::Color want = form.PixelAt(x, y);
+      const std::uint8_t* got = picture.PixelAt(x, y);
+      if (got[0] != want.r || got[1] != want.g || got[2] != want.b) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

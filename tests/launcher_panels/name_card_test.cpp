@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,7 +16,11 @@
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/locks.h"
+#include "platform/system/program_start.h"
+#include "platform/system/settings.h"
 #include "platform/ui/edit.h"
+#include "shared/race_lock.h"
+#include "tests/support/noexec_mount.h"
 
 namespace trassa::launcher::test {
 namespace {
@@ -57,11 +63,9 @@ TEST_F(NameCardTest, OpensCentredWithTheFocusInTheEdit) {
   EXPECT_TRUE(form.Panel1.Visible());
   EXPECT_EQ(form.Panel1.BoundsRect(), (ui::Rect{172, 89, 172 + 218, 89 + 275}));
   EXPECT_EQ(form.FocusedControl(), &Edit1(form));
-  // Typing goes straight into the name, and no key starts the race.
+  // Typing goes straight into the name (Return starts the race: keys_test).
   form.InjectTextInput("Ivan");
-  form.InjectKey(ui::Key::Enter);
   EXPECT_EQ(Edit1(form).Text(), "Ivan");
-  EXPECT_TRUE(started.empty());
   EXPECT_EQ(Edit1(form).BoundsRect(), (ui::Rect{40, 64, 40 + 137, 64 + 27}));
   EXPECT_EQ(Edit1(form).GetFont(), (ui::Font{"Tahoma", 16, true, false, false, ui::kClWindowText}));
 }
@@ -76,6 +80,32 @@ TEST_F(NameCardTest, TheNameStaysAfterCancelAndReopen) {
   EXPECT_EQ(Edit1(form).Text(), Cp("Пётр"));
   EXPECT_EQ(form.FocusedControl(), &Edit1(form));
   EXPECT_TRUE(started.empty());
+}
+
+// The card opens with the last race's name, selected, so typing replaces
+// it; the race started keeps its name for the next launcher.
+TEST_F(NameCardTest, TheCardOpensWithTheLastRacesNameSelected) {
+  ASSERT_TRUE(sys::SaveSettings(sys::Settings{.lastName = "Анна Lee"}));
+  PutLevels();
+  PutRecords({}, {});
+  {
+    TForm1 form;
+    ClickCentre(form, form.BBut4);
+    ui::Edit& edit = Edit1(form);
+    EXPECT_EQ(edit.Text(), Cp("Анна Lee"));
+    EXPECT_EQ(edit.SelStart(), 0);
+    EXPECT_EQ(edit.SelLength(), static_cast<int>(edit.Text().size()));
+    form.InjectTextInput("Пётр");
+    EXPECT_EQ(edit.Text(), Cp("Пётр"));
+    sys::ErrorBoxCapture box;
+    ClickCentre(form, CardButton(form, 0));
+    EXPECT_TRUE(box.Messages().empty());
+    ASSERT_EQ(started.size(), 1u);
+  }
+  EXPECT_EQ(sys::LoadSettings().lastName, "Пётр");
+  TForm1 next;
+  ClickCentre(next, next.BBut4);
+  EXPECT_EQ(Edit1(next).Text(), Cp("Пётр"));
 }
 
 // The race starts with both a Latin and a Cyrillic run in the name, and with
@@ -224,6 +254,74 @@ TEST_F(NameCardTest, AFailedProgramCopyIsReportedAndTheLauncherStaysOpen) {
   ClickCentre(form, CardButton(form, 0));
   EXPECT_EQ(started.size(), 1u);
   EXPECT_TRUE(ui::App().Terminated());
+}
+
+// A level_1 that cannot run takes only this attempt with it: the error box
+// says why, the launcher stays open with the card and the name, the race
+// lock is free again and Temp holds nothing of the attempt.
+TEST_F(NameCardTest, ALevelThatCannotRunIsReportedAndTheLauncherStaysOpen) {
+  const struct {
+    const char* label;
+    bool gameFolderNoExec;  // else the game folder's level_1.dat is writable by others
+  } cases[] = {{"both folders noexec", true}, {"game folder's program not safe", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PutLevels();
+    PutRecords({"261015"}, {"Ann"});
+    const std::string temp = TempDir().string(), game = gameDir.string();
+    sys::SetNoExecHook([&](const std::string& f) { return f == temp || (c.gameFolderNoExec && f == game); });
+    if (!c.gameFolderNoExec) fs::permissions(gameDir / "level_1.dat", fs::perms::others_write, fs::perm_options::add);
+    TForm1 form;
+    OpenCardAndType(form, "Ann");
+    sys::ErrorBoxCapture box;
+    ClickCentre(form, CardButton(form, 0));
+    ASSERT_EQ(box.Messages().size(), 1u);
+    EXPECT_EQ(box.Messages()[0].rfind("Гонку нельзя начать. The folder " + temp + " does not allow", 0), 0u)
+        << box.Messages()[0];
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(ui::App().Terminated());
+    EXPECT_FALSE(shared::HoldsRaceLock());
+    EXPECT_TRUE(fs::is_empty(TempDir())) << ::testing::PrintToString(trassa::testing::FolderNames(temp));
+    EXPECT_TRUE(form.Panel1.Visible());
+    EXPECT_EQ(Edit1(form).Text(), "Ann");
+    sys::SetNoExecHook({});
+    fs::permissions(gameDir / "level_1.dat", fs::perms::others_write, fs::perm_options::remove);
+  }
+  // Mended, the same card starts the race.
+  TForm1 form;
+  OpenCardAndType(form, "Ann");
+  ClickCentre(form, CardButton(form, 0));
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_TRUE(ui::App().Terminated());
+}
+
+// Temp on a file system mounted noexec (a real mount, where the test may
+// make one): level_1 runs from the game folder, in the game folder, with
+// the race lock, and the copies and hand-over files stay in Temp.
+TEST_F(NameCardTest, ATempFolderMountedNoExecRunsTheRaceFromTheGameFolder) {
+  const std::string temp = TempDir().string();
+  const trassa::testing::NoExecMount noexec(temp);
+  if (!noexec.Mounted()) GTEST_SKIP() << noexec.WhyNot();
+  PutLevels();
+  PutRecords({}, {});
+  // level_1 says where it runs and what its descriptor 3 is.
+  WriteBytes(gameDir / "level_1.dat",
+             "#!/bin/sh\n"
+             "{ pwd; readlink /proc/$$/fd/3; } > ran.tmp\n"
+             "mv ran.tmp ran.txt\n");
+  fs::permissions(gameDir / "level_1.dat", fs::perms::owner_all);
+  sys::SetStartHook({});
+  TForm1 form;
+  OpenCardAndType(form, "Ann");
+  sys::ErrorBoxCapture box;
+  ClickCentre(form, CardButton(form, 0));
+  EXPECT_TRUE(box.Messages().empty()) << box.Messages().front();
+  EXPECT_TRUE(ui::App().Terminated());
+  std::optional<std::string> ran;
+  for (int i = 0; i < 1000 && !(ran = ReadBytes(gameDir / "ran.txt")); ++i) ::usleep(10'000);
+  EXPECT_EQ(ran, gameDir.string() + "\n" + sys::WindowsDir() + "/race.lock\n");
+  for (const char* name : {"level_1.exe", "level_2.exe", "level_3.exe", "buft.dat", "curd.dat"})
+    EXPECT_TRUE(fs::exists(TempDir() / name)) << name;
 }
 
 }  // namespace

@@ -142,6 +142,62 @@ TEST_F(Close, AFailedHandOffLeavesTheWindowOpenAndEscStillLeaves) {
   }
 }
 
+// The next level's program where Temp does not allow programs to run: the
+// game folder's own runs instead (silently nothing where it is missing, as
+// with a missing launcher); where that cannot run either, the error box says
+// why for both, the window stays and Esc still leaves.
+TEST_F(Close, AProgramTempCannotRunIsStartedFromTheGameFolderOrExplained) {
+  enum class Spoil { kTempNoExec, kTempNoExecGameFolderMissing, kTempNoExecGameFolderShared, kCopyMissing };
+  const struct {
+    const char* label;
+    Spoil spoil;
+    bool closed;
+    const char* message;  // how the error box's message begins, or nullptr
+  } cases[] = {
+      {"temp noexec", Spoil::kTempNoExec, true, nullptr},
+      {"temp noexec, nothing in the game folder", Spoil::kTempNoExecGameFolderMissing, true, nullptr},
+      // Then the folder, the reason, and why not from the game folder.
+      {"temp noexec, game folder's program writable by others", Spoil::kTempNoExecGameFolderShared, false,
+       "Гонку нельзя начать. The folder "},
+      {"copy missing", Spoil::kCopyMissing, false, "File not found"},
+  };
+  for (const LevelConfig& (*config)() : {Level1Config, Level2Config}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(config().number) + ", " + c.label);
+      SandboxedLevel run(config());
+      run.state().PlayerName = "n";
+      const std::string next = "level_" + std::to_string(config().number + 1);
+      const std::string inGameFolder = run.home.LauncherDir() + "/" + next + ".dat";
+      if (c.spoil != Spoil::kTempNoExecGameFolderMissing) {
+        WriteBytes(inGameFolder, "#!/bin/sh\n");
+        std::filesystem::permissions(inGameFolder, std::filesystem::perms::owner_all);
+      }
+      const std::string temp = run.home.TempDir();
+      if (c.spoil != Spoil::kCopyMissing) sys::SetNoExecHook([temp](const std::string& f) { return f == temp; });
+      if (c.spoil == Spoil::kTempNoExecGameFolderShared)
+        std::filesystem::permissions(inGameFolder, std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::add);
+      if (c.spoil == Spoil::kCopyMissing) std::filesystem::remove(Temp(run, next + ".exe"));
+      Finish(run, 3, 30, 30);
+      run.form.Close();
+      EXPECT_EQ(run.form.Closed(), c.closed);
+      if (c.message == nullptr) {
+        EXPECT_TRUE(run.errors.Messages().empty());
+        EXPECT_EQ(run.starts.started,
+                  c.spoil == Spoil::kTempNoExec ? std::vector<std::string>{inGameFolder} : std::vector<std::string>{});
+        continue;
+      }
+      ASSERT_EQ(run.errors.Messages().size(), 1u);
+      EXPECT_EQ(run.errors.Messages()[0].rfind(c.message, 0), 0u) << run.errors.Messages()[0];
+      EXPECT_TRUE(run.starts.started.empty());
+      run.host.PushChar(27);
+      EXPECT_FALSE(run.host.Step());
+      EXPECT_EQ(run.starts.started, std::vector<std::string>{sys::ProgramPath("game.exe")});
+      EXPECT_EQ(run.errors.Messages().size(), 1u);
+    }
+  }
+}
+
 // The frame whose close test fails to hand on is the last: the pause key
 // does not start the frames again, which would repeat the failure and its
 // error box on every frame.

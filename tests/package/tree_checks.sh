@@ -103,14 +103,17 @@ $(diff <(echo "$expected") <(echo "$actual"))"
   gzip -dc "$top/share/doc/trassa/changelog.gz" | grep -q "^trassa ($version)" ||
     fail "the changelog does not begin with version $version"
 
-  # One line each, then the command ends, with no display needed.
+  # The version's line, the usage with the keys and the licence; then the
+  # command ends, with no display needed.
   local out
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/games/trassa" --version) || fail "trassa --version failed"
   [ "$out" = "trassa $version" ] || fail "trassa --version printed '$out'"
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$top/games/trassa" --help) || fail "trassa --help failed"
-  [ "$(wc -l <<<"$out")" = 1 ] && [[ "$out" == "Usage: trassa "* ]] || fail "trassa --help printed '$out'"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$top/games/trassa" --help) ||
+    fail "trassa --help failed"
+  [[ "$out" == "Usage: trassa "* ]] && grep -q 'F12 screenshot' <<<"$out" &&
+    grep -q 'GPL-3.0-or-later.*CC-BY-SA-4.0' <<<"$out" || fail "trassa --help printed '$out'"
   # The installed catalogues are found: English asked for, English given.
-  [[ "$out" == *"«Трасса»"* ]] || fail "trassa --help in the C locale is not the Russian-named line: '$out'"
+  [[ "$out" == *"«Трасса»"* ]] || fail "trassa --help in the C locale does not name «Трасса»: '$out'"
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES LANGUAGE=en LANG=C.UTF-8 "$top/games/trassa" --help) ||
     fail "trassa --help in English failed"
   [[ "$out" == *"“Trassa”"* ]] || fail "trassa --help with LANGUAGE=en did not find the English catalogue: '$out'"

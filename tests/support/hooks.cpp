@@ -16,6 +16,7 @@ namespace {
 void UnsetEveryHook() {
   sys::SetStartHook({});
   sys::SetMailLinkHook({});
+  sys::SetNoExecHook({});
   sys::SetFaultHook({});
   sys::SetErrorBoxHook({});
 }

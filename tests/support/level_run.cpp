@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/level_run.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "tests/support/byte_files.h"
@@ -89,6 +90,14 @@ bool LevelRun::PicturesReleased() const {
   return true;
 }
 
-LevelSandbox::LevelSandbox() { home.WriteTempFile("buft.dat", kHandOver); }
+LevelSandbox::LevelSandbox() {
+  home.WriteTempFile("buft.dat", kHandOver);
+  // Programs as the race start leaves them; the starts only record them.
+  for (const std::string& program :
+       {home.TempFile("level_2.exe"), home.TempFile("level_3.exe"), home.LauncherDir() + "/game"}) {
+    WriteBytes(program, "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
+}
 
 }  // namespace trassa::testing

@@ -70,7 +70,9 @@ class LevelRun {
 };
 
 // The world around a SandboxedLevel, made before its form starts and gone
-// after it.
+// after it: the race as the launcher started it, in the launcher's folder
+// (the current folder, holding the launcher "game"), with the later levels'
+// program copies in TempDir.
 struct LevelSandbox {
   // What a previous level hands on, in TempDir's "buft.dat" before the start.
   static constexpr const char* kHandOver = "Player\r\n0\r\n0\r\n0";
@@ -79,6 +81,7 @@ struct LevelSandbox {
 
   HookReset hooks;
   ScratchHome home;
+  CurrentFolderOverride inLauncherFolder{home.LauncherDir()};
   sys::ErrorBoxCapture errors;
   StartRecorder starts;
 };

@@ -39,6 +39,7 @@ class SoundRecorder : public audio::SoundEvents {
   void ButtonEnter() override { events.push_back("enter"); }
   void ButtonClick() override { events.push_back("click"); }
   void WindowClose() override { events.push_back("close"); }
+  void Screenshot() override { events.push_back("screenshot"); }
   void Stop() override { events.push_back("stop"); }
 };
 

@@ -342,14 +342,13 @@ class ProgramSafetyTest : public FileSafetyTest {
 };
 
 // A program is started only from a file nobody but the player (or root)
-// can change; a missing one is passed over as before.
+// can change; a missing one is reported.
 TEST_F(ProgramSafetyTest, NoProgramIsStartedThatAnotherAccountCouldChange) {
   StartProgram(folder + "/Level_2.exe");
   EXPECT_EQ(started, std::vector<std::string>{folder + "/level_2.exe"});
   started.clear();
-  StartProgram(folder + "/level_9.exe");
-  EXPECT_EQ(started.size(), 1u);  // nothing there: the start finds nothing
-  started.clear();
+  EXPECT_EQ(RaisedMessage([&] { StartProgram(folder + "/level_9.exe"); }), "File not found");
+  EXPECT_TRUE(started.empty());
 
   const struct {
     const char* label;

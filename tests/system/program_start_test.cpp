@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/system/program_start.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "tests/support/noexec_mount.h"
 #include "tests/system/scratch_folder.h"
 
 namespace trassa::sys {
@@ -45,11 +48,9 @@ TEST_F(ProgramStartTest, HookGetsTheResolvedProgram) {
     const char* asked;
     std::string started;
   } cases[] = {
-      {"game.exe", "game"},                                   // X.exe missing, X there
+      {"game.exe", "game"},  // X.exe missing, X there
       {"GAME.EXE", "game"},
-      {"missing.exe", "missing.exe"},                          // neither: started as asked, and fails
       {"Temp\\Level_1.exe", "Temp/level_1.exe"},
-      {"level_2.dat", "level_2.dat"},
   };
   for (const auto& c : cases) StartProgram(c.asked);
   ASSERT_EQ(started.size(), std::size(cases));
@@ -111,13 +112,81 @@ TEST_F(ProgramStartTest, StartsARealProgram) {
   EXPECT_TRUE(gone) << ReadBytes(stat).value_or("");
 }
 
-TEST_F(ProgramStartTest, FailedStartsAreIgnored) {
+// Every start that does not reach the program says why, and starts
+// nothing; a missing program may be passed over instead.
+TEST_F(ProgramStartTest, FailedStartsAreReported) {
+  ::mkdir("Temp", 0700);
   WriteBytes("not_executable", "data");
-  StartProgram("not_executable");
-  StartProgram("missing.exe");
-  StartProgram(root + "/Temp");
-  EXPECT_EQ(testing::FolderNames(root), (std::set<std::string>{"not_executable"}));
+  WriteBytes("not_a_program", "neither a script nor a program");
+  ASSERT_EQ(::chmod("not_a_program", 0700), 0);
+  const struct {
+    const char* path;
+    StartFailure failure;
+    const char* message;
+  } cases[] = {
+      {"not_executable", StartFailure::kDenied, "File access denied"},
+      {"not_a_program", StartFailure::kNotAProgram, "Not a program the system can run"},
+      {"missing.exe", StartFailure::kMissing, "File not found"},
+      {"Temp", StartFailure::kDenied, "File access denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      StartProgram(c.path);
+      ADD_FAILURE() << "started";
+    } catch (const StartError& error) {
+      EXPECT_EQ(error.Failure(), c.failure);
+      EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.Program(), c.path);
+    }
+  }
+  StartProgram("missing.exe", IfMissing::kIgnore);
+  EXPECT_EQ(testing::FolderNames(root), (std::set<std::string>{"Temp", "not_a_program", "not_executable"}));
 }
 
+// A folder whose file system does not allow programs to run is named in the
+// message, whether a test says so (before the start hook, which hears
+// nothing) or the file system does.
+TEST_F(ProgramStartTest, AFolderMountedNoExecIsNamed) {
+  ::mkdir("Temp", 0700);
+  WriteBytes("Temp/level_2.exe", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod("Temp/level_2.exe", 0700), 0);
+  std::vector<std::string> asked, started;
+  SetNoExecHook([&](const std::string& folder) {
+    asked.push_back(folder);
+    return folder == root + "/Temp";
+  });
+  SetStartHook([&](const std::string& path) { started.push_back(path); });
+  const std::string expected = "The folder " + root + "/Temp does not allow programs to run (mounted noexec)";
+  EXPECT_EQ(testing::RaisedMessage([&] { StartProgram(root + "/Temp/Level_2.exe"); }), expected);
+  EXPECT_TRUE(started.empty());
+  try {
+    StartProgram(root + "/Temp/level_2.exe");
+  } catch (const StartError& error) {
+    EXPECT_EQ(error.Failure(), StartFailure::kNoExec);
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{root + "/Temp", root + "/Temp"}));
+}
+
+// The real thing: a file system mounted noexec (which needs the right to
+// mount, as root has it).
+TEST_F(ProgramStartTest, AProgramOnANoExecMountIsRefusedByTheSystem) {
+  const std::string mountPoint = Path("noexec");
+  ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
+  const trassa::testing::NoExecMount noexec(mountPoint);
+  if (!noexec.Mounted()) GTEST_SKIP() << noexec.WhyNot();
+  const std::string program = mountPoint + "/level_2.exe";
+  WriteBytes(program, "#!/bin/sh\ntouch \"$0.ran\"\n");
+  ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
+  try {
+    StartProgram(program);
+    ADD_FAILURE() << "started from a noexec mount";
+  } catch (const StartError& error) {
+    EXPECT_EQ(error.Failure(), StartFailure::kNoExec);
+    EXPECT_EQ(std::string(error.what()),
+              "The folder " + mountPoint + " does not allow programs to run (mounted noexec)");
+  }
+  EXPECT_FALSE(std::filesystem::exists(program + ".ran"));
+}
 }  // namespace
 }  // namespace trassa::sys

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/system/code_page.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
@@ -32,8 +33,10 @@ void PrintTo(const Settings& settings, std::ostream* out) { *out << FormatSettin
 namespace {
 
 TEST(SettingsText, RoundTripsEveryValue) {
-  for (const Settings& settings : {Settings{}, Settings{true, 0, WindowMode::kWindow, "en"},
-                                   Settings{false, kMaxVolume, WindowMode::kFullScreen, "ru"}}) {
+  for (const Settings& settings :
+       {Settings{}, Settings{true, 0, WindowMode::kWindow},
+        Settings{false, kMaxVolume, WindowMode::kFullScreen, kMaxLauncherScale, "Иван Petrov", {"colour=red"}, "en"},
+        Settings{.language = "ru"}}) {
     EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
   }
 }
@@ -59,7 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"MissingKeysDefault", "volume=35\n", Settings{false, 35, WindowMode::kFullScreen}},
         TextCase{"CrLfAndSpaces", " mute = 1 \r\nwindow= window\r\n", Settings{true, 80, WindowMode::kWindow}},
         TextCase{"NoFinalLineEnd", "mute=1", Settings{true, 80, WindowMode::kFullScreen}},
-        TextCase{"UnknownKeyIgnored", "colour=red\nvolume=100\n", Settings{false, 100, WindowMode::kFullScreen}},
+        TextCase{"UnknownKeyKept", "colour=red\nvolume=100\n",
+                 Settings{false, 100, WindowMode::kFullScreen, 0, "", {"colour=red"}}},
+        TextCase{"UnknownKeyWithAControlCharacterIgnored",
+                 "k=a\x01"
+                 "b\n",
+                 Settings{}},
+        TextCase{"LauncherScale", "launcher_scale=2\n", Settings{false, 80, WindowMode::kFullScreen, 2}},
+        TextCase{"LauncherScaleTooLarge", "launcher_scale=9\n", std::nullopt},
+        TextCase{"Language", "language=en\n", Settings{.language = "en"}},
+        TextCase{"LanguageWithTerritoryAndVariant", "language=sr_RS@latin\n", Settings{.language = "sr_RS@latin"}},
+        TextCase{"LanguageNamingAPath", "language=../en\n", std::nullopt},
+        TextCase{"LanguageEmpty", "language=\n", std::nullopt},
+        TextCase{"LastName", "last_name= Анна Lee\n", Settings{false, 80, WindowMode::kFullScreen, 0, "Анна Lee"}},
+        TextCase{"LastNameNotUtf8", "last_name=\xC0\xE0\n", std::nullopt},
+        TextCase{"LastNameWithAControlCharacter",
+                 "last_name=a\x01"
+                 "b\n",
+                 std::nullopt},
         TextCase{"LaterLineWins", "volume=10\nvolume=20\n", Settings{false, 20, WindowMode::kFullScreen}},
         TextCase{"LeadingZeros", "mute=01\nvolume=007\n", Settings{true, 7, WindowMode::kFullScreen}},
         TextCase{"LineWithoutEquals", "mute\n", std::nullopt}, TextCase{"VolumeTooHigh", "volume=101\n", std::nullopt},
@@ -67,11 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"VolumeNotANumber", "volume=loud\n", std::nullopt}, TextCase{"VolumeEmpty", "volume=\n", std::nullopt},
         TextCase{"MuteNotAFlag", "mute=2\n", std::nullopt},
         TextCase{"UnknownWindowMode", "window=maximised\n", std::nullopt},
-        TextCase{"Language", "language=en\n", Settings{false, 80, WindowMode::kFullScreen, "en"}},
-        TextCase{"LanguageWithTerritoryAndVariant", "language=sr_RS@latin\n",
-                 Settings{false, 80, WindowMode::kFullScreen, "sr_RS@latin"}},
-        TextCase{"LanguageNamingAPath", "language=../en\n", std::nullopt},
-        TextCase{"LanguageEmpty", "language=\n", std::nullopt},
         TextCase{"LineTooLong", "#" + std::string(300, 'x') + "\n", std::nullopt},
         TextCase{"TooManyLines", std::string(100, '\n'), std::nullopt},
         TextCase{"BinaryGarbage", std::string("\x01\xff\x00zz", 5), std::nullopt}),
@@ -85,6 +100,58 @@ class SettingsFile : public testing::ScratchFolder {
 TEST_F(SettingsFile, MissingFileGivesDefaultsAndWritesNothing) {
   EXPECT_EQ(LoadSettings(), Settings{});
   EXPECT_FALSE(ReadBytes(File()).has_value());
+}
+
+// The first start writes every key with its default, each after a comment
+// line that says what it does; later starts leave the file alone.
+TEST_F(SettingsFile, TheFirstStartWritesEveryKeyWithItsDefaultAndAComment) {
+  WriteSettingsIfMissing();
+  const std::optional<std::string> text = ReadBytes(File());
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, FormatSettings(Settings{}));
+  const std::vector<std::string> keys = {"mute=0", "volume=80", "window=fullscreen", "launcher_scale=0", "last_name=",
+                                          "language=auto"};
+  std::vector<std::string> lines, found;
+  for (std::size_t at = 0; at < text->size();) {
+    const std::size_t end = text->find('\n', at);
+    lines.push_back(text->substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i][0] == '#') continue;
+    found.push_back(lines[i]);
+    ASSERT_GT(i, 0u);
+    EXPECT_EQ(lines[i - 1].rfind("# ", 0), 0u) << lines[i] << " has no comment";
+    EXPECT_GT(lines[i - 1].size(), 20u) << lines[i - 1];
+  }
+  EXPECT_EQ(found, keys);
+  ASSERT_TRUE(SaveSettings(Settings{true, 30, WindowMode::kWindow}));
+  WriteSettingsIfMissing();
+  EXPECT_EQ(LoadSettings(), (Settings{true, 30, WindowMode::kWindow}));
+}
+
+// A rewrite writes the template's comments anew (the player's own go) and
+// keeps keys it does not know, after its own.
+TEST_F(SettingsFile, ARewriteKeepsUnknownKeysAndWritesTheTemplatesComments) {
+  WriteBytes(File(), "# mine\nvolume=30\nfuture_key=some value\nmute=1\n");
+  const Settings after = UpdateSettings([](Settings& s) { s.volume = 40; });
+  EXPECT_EQ(after, (Settings{true, 40, WindowMode::kFullScreen, 0, "", {"future_key=some value"}}));
+  const std::string text = ReadBytes(File()).value_or("");
+  EXPECT_EQ(text, FormatSettings(after));
+  EXPECT_EQ(text.find("# mine"), std::string::npos);
+  EXPECT_NE(text.find("# The volume, 0 to 100 per cent."), std::string::npos);
+  EXPECT_NE(text.find("\nfuture_key=some value\n"), std::string::npos);
+  EXPECT_EQ(LoadSettings(), after);
+}
+
+// A name longer than the file keeps is cut at a whole character.
+TEST_F(SettingsFile, ALongNameIsKeptToItsLimitInWholeCharacters) {
+  std::string cyrillic;
+  for (int i = 0; i < 40; ++i) cyrillic += "ж";  // two bytes each
+  const std::string name = std::string(kMaxNameBytes - 9, 'x') + cyrillic;
+  ASSERT_TRUE(SaveSettings(Settings{false, 80, WindowMode::kFullScreen, 0, name}));
+  // 151 bytes of x, then as many whole letters as fit in the 9 left: four.
+  EXPECT_EQ(LoadSettings().lastName, std::string(kMaxNameBytes - 9, 'x') + "жжжж");
 }
 
 TEST_F(SettingsFile, SavedSettingsComeBack) {
@@ -199,6 +266,7 @@ TEST_F(SettingsFile, AStartedProgramFindsTheChangesMade) {
   });
   std::optional<std::string> found;
   SetStartHook([&](const std::string&) { found = ReadBytes(File()); });
+  WriteBytes(Path("level_2.exe"), "#!/bin/sh\n");  // a start needs a program there
   {
     const SettingsWriter writer;
     ChangeSettings([](Settings& s) { s.volume = 12; });

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/system/error_box.h"
@@ -245,6 +247,66 @@ TEST_F(FormTest, ShownFormIsCentredOnTheScreen) {
   form.ShowWindow();
   EXPECT_EQ(form.Left(), screen.x + (screen.w - 562) / 2);
   EXPECT_EQ(form.Top(), screen.y + (screen.h - 452) / 2);
+  form.Close();
+}
+
+// On a large desktop the window shows the form scaled by a whole factor:
+// each pixel a square on the screen, the window's place and size in those
+// units, the pointer's places mapped back.  1 up to 2159 lines.
+TEST_F(FormTest, AScaledWindowShowsEveryPixelAsASquareAndMapsThePointerBack) {
+  for (const auto& [lines, factor] : {std::pair{768, 1}, {1080, 1}, {1440, 1}, {2159, 1}, {2160, 2}, {4320, 4}})
+    EXPECT_EQ(Form::ScaleForDesktop(lines), factor) << lines;
+
+  SDL_Rect screen;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  form.SetScale(2);
+  Image red(&form);
+  red.SetBounds(0, 0, 50, 40);
+  red.SetPicture(Solid(kRed, 50, 40));
+  form.ShowWindow();
+  SDL_Window* w = form.PlatformWindow()->window;
+  int ww = 0, wh = 0, wx = 0, wy = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GetWindowPosition(w, &wx, &wy);
+  EXPECT_EQ(ww, 400);
+  EXPECT_EQ(wh, 200);
+  EXPECT_EQ(wx, form.Left() * 2);
+  EXPECT_EQ(form.Left(), (screen.x + (screen.w - 400) / 2) / 2);  // centred
+  form.PaintNow();
+  const SDL_Surface* shown = SDL_GetWindowSurface(w);
+  const auto at = [shown](int x, int y) {
+    const std::uint32_t v = static_cast<const std::uint32_t*>(shown->pixels)[y * shown->pitch / 4 + x];
+    return Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  };
+  for (const auto& [x, y] : {std::pair{0, 0}, {99, 79}, {100, 80}, {399, 199}, {101, 3}})
+    EXPECT_EQ(at(x, y), form.PixelAt(x / 2, y / 2)) << x << "," << y;
+  EXPECT_EQ(at(99, 79), kRed);
+  EXPECT_EQ(at(100, 79), (Color{1, 2, 3}));
+
+  // Moves and closes of the form move the window in its units.
+  form.SetBounds(10, 20, 100, 50);
+  form.ApplyGeometry();
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GetWindowPosition(w, &wx, &wy);
+  EXPECT_EQ(ww, 200);
+  EXPECT_EQ(wh, 100);
+  EXPECT_EQ(wx, 20);
+  EXPECT_EQ(wy, 40);
+
+  // The pointer at window pixel (99, 79) is over the picture, (100, 79) not.
+  std::vector<std::string> log;
+  red.OnMouseEnter = [&] { log.push_back("enter"); };
+  red.OnMouseLeave = [&] { log.push_back("leave"); };
+  for (int x : {99, 100}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(w);
+    e.motion.x = x;
+    e.motion.y = 79;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    App().ProcessMessages();
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave"}));
   form.Close();
 }
 

@@ -9,6 +9,9 @@ with the committed file, so a drawing changed without its output shows.
 
 import os
 
+# The pictures are the game's art: the licence every file names.
+kLicenceLine = 'SPDX-License-Identifier: CC-BY-SA-4.0'
+
 
 def F(v):
     """A coordinate as short text."""
@@ -82,12 +85,14 @@ class Svg:
 
 
 def Document(width, height, defs, body, xlink=False):
-    """The whole SVG text: the gradient and clip definitions, then the body.
+    """The whole SVG text: the licence line, the gradient and clip
+    definitions, then the body.
 
     xlink declares the xlink namespace for drawings that refer to their own
     shapes with xlink:href.
     """
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           f'<!-- {kLicenceLine} -->',
            '<svg xmlns="http://www.w3.org/2000/svg" '
            + ('xmlns:xlink="http://www.w3.org/1999/xlink" ' if xlink else '')
            + f'width="{width}" height="{height}" '

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/game/internal/controller_layouts.h"
+#include "platform/system/controller_layouts.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
 
@@ -31,22 +31,6 @@ static_assert(kPadAxisCount == SDL_CONTROLLER_AXIS_MAX);
 constexpr int kPlainAxes = 2;
 constexpr int kPlainButtons = 32;
 
-// The per-user mapping file, added to what SDL knows already.  A file that
-// is missing, unreadable or holds nothing usable adds nothing; one that is
-// no regular file or too long is named on standard error
-// (controller_layouts.h).
-void AddUserMappings() {
-  std::string folder;
-  try {
-    folder = sys::WindowsDir();
-  } catch (const sys::RunError&) {
-    return;  // a folder we may not use holds no mappings for us either
-  }
-  const LayoutFile file = AddLayoutsFromFile(folder + "/" + kControllerMappingsFile);
-  if (!file.problem.empty())
-    std::fprintf(stderr, "trassa: %s: %s\n", ::program_invocation_short_name, file.problem.c_str());
-}
-
 }  // namespace
 
 std::string CharsFromPadButton(PadButton button) {
@@ -61,7 +45,7 @@ std::string CharsFromPadButton(PadButton button) {
 InputDevices::InputDevices(TDXInput& input) : input_(input) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   started_ = true;
-  AddUserMappings();
+  sys::AddPlayerControllerLayouts();
 }
 
 InputDevices::~InputDevices() {

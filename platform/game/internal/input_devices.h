@@ -15,9 +15,6 @@ struct _SDL_Joystick;
 
 namespace trassa::game::internal {
 
-// The name of the mapping file in the per-user folder.
-inline constexpr const char* kControllerMappingsFile = "gamecontrollerdb.txt";
-
 // The characters a controller's button types, as its key would: Start "p"
 // (pause and resume), Back Esc, West Space (fire); nothing for the others.
 std::string CharsFromPadButton(PadButton button);
@@ -28,8 +25,8 @@ class InputDevices {
   // mapping database and from SDL_GAMECONTROLLERCONFIG (read by SDL at this
   // start, and taking precedence), then from gamecontrollerdb.txt in the
   // per-user folder when there is one (read by our file layer, at most
-  // 1 MiB: controller_layouts.h).  The devices already attached arrive as
-  // added events with the window's first messages.
+  // 1 MiB: platform/system/controller_layouts.h).  The devices already
+  // attached arrive as added events with the window's first messages.
   explicit InputDevices(TDXInput& input);
   // Closes every device and stops the controller support; after SDL_Quit,
   // which has done both, it only lets go of what the devices held.

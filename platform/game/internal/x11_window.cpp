@@ -396,6 +396,37 @@ void X11SetInitialFullScreen(SDL_Window* window, bool fullScreen) {
   SDL_FlushEvent(SDL_WINDOWEVENT);
 }
 
+bool X11FrameBeforeMapping(SDL_Window* window, int waitMs, FrameExtents& frame) {
+  const X11Window w = Find(window);
+  if (w.display == nullptr || !WindowManagerRuns(w.display)) return false;
+  const Atom extents = Intern(w.display, "_NET_FRAME_EXTENTS");
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w.window;
+  event.xclient.message_type = Intern(w.display, "_NET_REQUEST_FRAME_EXTENTS");
+  event.xclient.format = 32;
+  XSendEvent(w.display, DefaultRootWindow(w.display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(w.display);
+  for (int waited = 0; waited <= waitMs; waited += 5) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool got = XGetWindowProperty(w.display, w.window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                        &after, &data) == Success &&
+                     type == XA_CARDINAL && format == 32 && count == 4;
+    if (got) {
+      const auto* values = reinterpret_cast<const unsigned long*>(data);
+      frame = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+               static_cast<int>(values[3])};
+    }
+    if (data != nullptr) XFree(data);
+    if (got) return true;
+    SDL_Delay(5);
+  }
+  return false;
+}
+
 void X11SwitchWindowMode(SDL_Window* window, bool fullScreen, const WindowRect& rect) {
   const X11Window w = Find(window);
   if (w.display == nullptr) return;
@@ -437,6 +468,7 @@ std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window* window, int maxWidth, 
 bool X11ServerHasGpu() { return false; }
 bool IsX11Window(SDL_Window*) { return false; }
 void X11SetInitialFullScreen(SDL_Window*, bool) {}
+bool X11FrameBeforeMapping(SDL_Window*, int, FrameExtents&) { return false; }
 void X11SwitchWindowMode(SDL_Window*, bool, const WindowRect&) {}
 std::unique_ptr<Presenter> CreateX11Presenter(SDL_Window*, int, int, X11Scaling, bool*) { return nullptr; }
 

@@ -18,6 +18,13 @@ namespace trassa::game::internal {
 
 struct WindowRect {
   int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const WindowRect&) const = default;
+};
+
+// The frame's width on each side, pixels (all 0 without a window manager).
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const FrameExtents&) const = default;
 };
 
 // Whether the X server named by $DISPLAY renders for its clients on a GPU
@@ -31,9 +38,14 @@ bool IsX11Window(SDL_Window* window);
 // manager puts it in when it maps it (no waiting; ignored where none runs).
 void X11SetInitialFullScreen(SDL_Window* window, bool fullScreen);
 
+// Before the window is first mapped, with a window manager running: asks it
+// for the frame it will put around the window (_NET_REQUEST_FRAME_EXTENTS)
+// and waits for the answer up to `waitMs`.  False when there is none.
+bool X11FrameBeforeMapping(SDL_Window* window, int waitMs, FrameExtents& frame);
+
 // Switches a mapped window between full screen (no frame, `rect` the whole
-// desktop) and a framed, resizable window at `rect`, in one go and without
-// waiting for an answer.
+// desktop) and a framed, resizable window whose frame's top-left corner goes
+// to rect.x, rect.y, in one go and without waiting for an answer.
 void X11SwitchWindowMode(SDL_Window* window, bool fullScreen, const WindowRect& rect);
 
 // Who scales the frame to the window's picture.  The server, where its

@@ -123,7 +123,21 @@ int CreateScratch(const std::string& target, mode_t mode, std::string& scratchPa
   return -1;
 }
 
-bool CommitScratch(int fd, const std::string& scratchPath, const std::string& target) {
+namespace {
+
+// Gives the scratch file `target`'s name only where nothing has it.
+bool RenameAsNew(const std::string& from, const std::string& to) {
+  if (!Allowed(FileStep::Rename, to)) return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // A file system without the exclusive rename: a new link never replaces
+  // anything either.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+bool Commit(int fd, const std::string& scratchPath, const std::string& target, bool replace) {
   const auto fail = [&](bool open) {
     const int error = errno;
     if (open) ::close(fd);
@@ -135,8 +149,18 @@ bool CommitScratch(int fd, const std::string& scratchPath, const std::string& ta
   // Closed before the rename: a program copy with a write descriptor still
   // open could not be started (ETXTBSY).
   if (!CloseFile(fd, scratchPath, true)) return fail(false);
-  if (!RenameFile(scratchPath, target)) return fail(false);
+  if (!(replace ? RenameFile(scratchPath, target) : RenameAsNew(scratchPath, target))) return fail(false);
   return SyncFolderOf(target);
+}
+
+}  // namespace
+
+bool CommitScratch(int fd, const std::string& scratchPath, const std::string& target) {
+  return Commit(fd, scratchPath, target, true);
+}
+
+bool CommitScratchAsNew(int fd, const std::string& scratchPath, const std::string& target) {
+  return Commit(fd, scratchPath, target, false);
 }
 
 bool IsScratchName(std::string_view entry, std::string_view name) {

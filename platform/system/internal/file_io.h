@@ -43,6 +43,11 @@ int CreateScratch(const std::string& target, mode_t mode, std::string& scratchPa
 // failed folder flush comes after the new content is in place.
 bool CommitScratch(int fd, const std::string& scratchPath, const std::string& target);
 
+// The same for a file that must be new: the scratch file takes `target`'s
+// name only where nothing has it (EEXIST otherwise, the scratch file
+// removed), never replacing what is there.
+bool CommitScratchAsNew(int fd, const std::string& scratchPath, const std::string& target);
+
 // Whether `entry` (a name in a folder, no path) is a scratch file of the
 // file named `name` in the same folder, finished or not.
 bool IsScratchName(std::string_view entry, std::string_view name);

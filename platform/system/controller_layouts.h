@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The player's own controller layouts (platform code only): a file in the
-// usual gamecontrollerdb.txt format, read by our file layer and handed to
-// SDL from memory, so that SDL never opens what stands at the path.
+// The player's own controller layouts (platform code only: the levels' and
+// the launcher's controller support): a file in the usual
+// gamecontrollerdb.txt format, read by our file layer and handed to SDL from
+// memory, so that SDL never opens what stands at the path.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace trassa::sys {
-struct FileHead;
-}
 
-namespace trassa::game::internal {
+struct FileHead;
+
+// The name of the player's layout file in the per-user folder.
+inline constexpr const char* kControllerMappingsFile = "gamecontrollerdb.txt";
 
 // The most of a layout file that is read: the database of every known pad
 // is well under half of it.
@@ -20,7 +22,7 @@ inline constexpr std::size_t kControllerLayoutsCap = 1024 * 1024;
 // The part of a layout file's first bytes that is used: all of them when
 // the file ended there; of a longer file only the lines that end within the
 // cap (a line cut at the cap describes no pad), the rest is left unread.
-std::string_view UsableLayouts(const sys::FileHead& head);
+std::string_view UsableLayouts(const FileHead& head);
 
 // Adds the layouts in `text` to SDL's, as SDL takes a database file: only
 // lines whose "platform:" field names this platform, each replacing an
@@ -41,4 +43,11 @@ struct LayoutFile {
 // adds its layouts; of a longer file those of the lines within the cap.
 LayoutFile AddLayoutsFromFile(const std::string& path);
 
-}  // namespace trassa::game::internal
+// The per-user layout file (WindowsDir() + "/" + kControllerMappingsFile),
+// added to what SDL knows already.  A file that is missing, unreadable or
+// holds nothing usable adds nothing; one that is no regular file or too
+// long is named on standard error.  A per-user folder that may not be used
+// holds no layouts either.
+void AddPlayerControllerLayouts();
+
+}  // namespace trassa::sys

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/game/internal/controller_layouts.h"
+#include "platform/system/controller_layouts.h"
 
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/system/file_head.h"
+#include "platform/system/folders.h"
 #include "platform/system/run_error.h"
 
-namespace trassa::game::internal {
+namespace trassa::sys {
 
-std::string_view UsableLayouts(const sys::FileHead& head) {
+std::string_view UsableLayouts(const FileHead& head) {
   const std::string_view bytes(head.bytes);
   if (head.whole) return bytes;
   const std::size_t lastEnd = bytes.rfind('\n');
@@ -28,10 +30,10 @@ int AddLayouts(std::string_view text) {
 
 LayoutFile AddLayoutsFromFile(const std::string& path) {
   LayoutFile file;
-  sys::FileHead head;
+  FileHead head;
   try {
-    head = sys::ReadFileHead(path, kControllerLayoutsCap);
-  } catch (const sys::RunError& error) {
+    head = ReadFileHead(path, kControllerLayoutsCap);
+  } catch (const RunError& error) {
     if (error.Errno() != ENOENT) file.problem = path + " not read (" + error.what() + ")";
     return file;
   }
@@ -43,4 +45,16 @@ LayoutFile AddLayoutsFromFile(const std::string& path) {
   return file;
 }
 
-}  // namespace trassa::game::internal
+void AddPlayerControllerLayouts() {
+  std::string folder;
+  try {
+    folder = WindowsDir();
+  } catch (const RunError&) {
+    return;
+  }
+  const LayoutFile file = AddLayoutsFromFile(folder + "/" + kControllerMappingsFile);
+  if (!file.problem.empty())
+    std::fprintf(stderr, "trassa: %s: %s\n", ::program_invocation_short_name, file.problem.c_str());
+}
+
+}  // namespace trassa::sys
