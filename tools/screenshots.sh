@@ -32,7 +32,7 @@ colour_ahead() {
 # metadata shows, English with "-en" after them.
 for language in ru en; do
   suffix="" ask=(-u LANGUAGE)
-  [ "$language" = ru ] || suffix="-$language" ask=(LANGUAGE="$language")
+  [ "$language" = ru ] || suffix="-$language" ask=(LANGUAGE="$language" TRASSA_E2E_GAME_NAME=Trassa)
   log=$(mktemp /tmp/trassa-screenshots-XXXXXX.log)
   env -u LC_ALL -u LC_MESSAGES "${ask[@]}" LANG=C.UTF-8 \
     TRASSA_LEVELS="${levels[*]}" TRASSA_E2E_KEEP=1 TRASSA_E2E_SHOTS=1 TRASSA_E2E_SCREEN=640x480 \

@@ -201,7 +201,7 @@ keys() {  # key names, pressed one after another on the focused window
 # F12 on the focused window: within a deadline the game's pictures folder
 # holds one more PNG, of the given size.
 screenshot() {  # what, WIDTHxHEIGHT
-  local folder="$pictures/Трасса" before after newest size
+  local folder="$pictures/$game_name" before after newest size
   before=$(ls "$folder" 2>/dev/null | wc -l)
   xdotool key F12
   for _ in $(seq 1 50); do
@@ -215,6 +215,11 @@ screenshot() {  # what, WIDTHxHEIGHT
   [ "$size" = "$2" ] || fail "$1: the screenshot is $size, not $2"
   note "$1: F12 saved $newest, $size"
 }
+
+# The game's name as the windows' titles and the screenshots' folder spell
+# it in the language the race runs in (TRASSA_E2E_GAME_NAME; Russian unless
+# given).
+game_name=${TRASSA_E2E_GAME_NAME:-Трасса}
 
 # The window's title as the desktop shows it, both of its properties.
 check_title() {  # window, title
@@ -238,7 +243,7 @@ launcher_pid=$!
 chain_group=$launcher_pid
 launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game.log)"
 note "launcher window $launcher_window"
-check_title "$launcher_window" "Трасса"
+check_title "$launcher_window" "$game_name"
 sleep 0.5
 screenshot "the launcher" 562x452
 sleep 0.5
@@ -326,7 +331,7 @@ race() {
     pid=$(process_of "$temp/$level.exe" 60) || fail "$tag: $level did not start"
     win=$(window_of "$pid" 30) || fail "$tag: $level showed no window"
     note "$tag: $level runs as $pid, window $win"
-    check_title "$win" "Трасса — ${level#level_}"
+    check_title "$win" "$game_name — ${level#level_}"
     # In the second race, while the second level runs.
     [ "$tag" = second ] && [ "$level" = "${levels[1]:-}" ] && second_launcher_during_race "$win"
     [ "$by" = keys ] || xdotool mousemove 512 384
@@ -358,7 +363,7 @@ race() {
   launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: ${levels[-1]} did not start the launcher again"
   launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
   note "$tag: launcher back as $launcher_pid"
-  check_title "$launcher_window" "Трасса"
+  check_title "$launcher_window" "$game_name"
 }
 
 # The records panel on screen, as a screenshot of the launcher's window; by
