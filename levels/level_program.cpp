@@ -5,6 +5,7 @@
 
 #include "levels/level_form.h"
 #include "platform/audio/speaker.h"
+#include "platform/system/error_box.h"
 #include "platform/system/settings.h"
 #include "platform/system/translation.h"
 #include "shared/race_lock.h"
@@ -15,10 +16,15 @@ namespace trassa::levels {
 int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
              std::span<const EmbeddedFile> sounds) {
   // Before anything else opens a descriptor: the race lock the previous
-  // program handed on waits at descriptor 3.
-  shared::JoinRace();
+  // program handed on waits at descriptor 3.  A level started beside a race
+  // it is not part of refuses, and touches none of that race's files.
+  const bool joined = shared::JoinRace();
   // Before any other thread, and before the first text is shown.
   sys::UseLanguage();
+  if (!joined) {
+    sys::ShowErrorBox(std::string(sys::Tr(shared::kRaceRunningText)));
+    return 1;
+  }
   // Outlives everything that changes a setting (F2, Alt+Enter), and makes
   // what is still waiting when the level ends.
   sys::SettingsWriter settingsWriter;
