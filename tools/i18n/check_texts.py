@@ -8,7 +8,10 @@
   check_texts.py marked CHECKOUT  no Russian string literal of the game's code
       (levels/, launcher/, shared/) is left unmarked (N_, Tr, TrCp1251);
   check_texts.py latin CATALOGUE.po  no translation holds a Cyrillic letter
-      (the pseudo-language: nothing Russian is left in it).
+      (the pseudo-language: nothing Russian is left in it);
+  check_texts.py pictures FOLDER  no picture drawn in the pseudo-language (the
+      SVG files below FOLDER) holds a Cyrillic letter: a word a generator
+      draws without the catalogue stays Russian there.
 """
 
 import os
@@ -112,6 +115,24 @@ def Latin(catalogue):
     return bool(entries) and not left
 
 
+def Pictures(folder):
+    drawn, ok = 0, True
+    for root, _, names in os.walk(folder):
+        for name in sorted(names):
+            if not name.endswith('.svg'):
+                continue
+            drawn += 1
+            path = os.path.join(root, name)
+            with open(path, encoding='utf-8') as f:
+                for number, line in enumerate(f, 1):
+                    if Cyrillic(line):
+                        print(f'{os.path.relpath(path, folder)}:{number}: Russian left: {line.strip()[:120]}')
+                        ok = False
+    if not drawn:
+        print(f'no pictures below {folder}')
+    return ok and drawn > 0
+
+
 if __name__ == '__main__':
     what = sys.argv[1]
     if what == 'template':
@@ -120,6 +141,8 @@ if __name__ == '__main__':
         ok = Marked(sys.argv[2])
     elif what == 'latin':
         ok = Latin(sys.argv[2])
+    elif what == 'pictures':
+        ok = Pictures(sys.argv[2])
     else:
         sys.exit(f'unknown check {what}')
     sys.exit(0 if ok else 1)
