@@ -6,6 +6,7 @@
 #include "levels/level_form.h"
 #include "platform/audio/speaker.h"
 #include "platform/system/error_box.h"
+#include "platform/system/session_bus.h"
 #include "platform/system/settings.h"
 #include "platform/system/translation.h"
 #include "shared/race_lock.h"
@@ -20,6 +21,7 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   // it is not part of refuses, and touches none of that race's files.
   const bool joined = shared::JoinRace();
   // Before any other thread, and before the first text is shown.
+  sys::DeclineSessionBusLaunch();
   sys::UseLanguage();
   if (!joined) {
     sys::ShowErrorBox(std::string(sys::Tr(shared::kRaceRunningText)));
