@@ -8,9 +8,10 @@
 #
 # The first race: in the launcher Start opens the name card (it holds the
 # last race's name, seeded in settings.ini) and Start starts the race; in
-# each level the throttle (right trigger, south button, stick right) and the
-# stick or d-pad up are held until the finish, Start pauses the race once
-# and resumes it, and Start goes on after a used-up life bar (the picture
+# each level the throttle (right trigger, south button, stick right) is held
+# and the stick or d-pad steers until the finish (the first level's paused
+# picture must show the motorcycle where the stick took it), Start pauses
+# the race once and resumes it, and Start goes on after a used-up life bar (the picture
 # standing still tells); in the last level west fires.  The launcher must
 # come back with the race's entry in the records pair beside it, under the
 # seeded name.  The second race: Start, Start, and Back in the first level
@@ -186,11 +187,13 @@ note "the launcher ($launcher_pid) has its controller"
 # Start opens the name card, Start in it starts the race.  Waits for the
 # race's first level and its controller; sets level_pid.
 start_race() {  # tag
-  local typed
+  local typed before
+  before=$(picture)
   pad "$launcher_pid" "tap start"
   pad_done "$launcher_pid"
   sleep 0.7
   import -window root "$work/$1_name_card.png"
+  [ "$(picture)" != "$before" ] || fail "$1: Start did not open the name card (the launcher looks as before; $1_name_card.png)"
   [ -e "$temp/buft.dat" ] && fail "$1: the race started with the first Start, before the name card"
   pad "$launcher_pid" "tap start"
   pad_done "$launcher_pid"
@@ -203,11 +206,14 @@ start_race() {  # tag
   pad_ready "$level_pid" "${levels[0]}"
 }
 
-# The throttle and the steering each level holds, one script line each.
+# The throttle each level holds and the steering, one script line each.
+# At the top of the road fewer cars and barriers meet the motorcycle; a pit
+# is crossed on its bridge only from the middle of the road, a little below
+# where the motorcycle starts.
 held_of() {  # level index
   case $(($1 % 3)) in
     0) printf '%s\n' "axis righttrigger 32767" "axis lefty -32767" ;;
-    1) printf '%s\n' "press south" "press dpup" ;;
+    1) printf '%s\n' "press south" "tap dpdown" ;;
     2) printf '%s\n' "axis leftx 32767" "axis lefty -32767" ;;
   esac
 }
@@ -224,8 +230,9 @@ ride() {  # level index
   note "$level ($level_pid) runs: ${lines[*]}"
   sleep 0.5
 
-  # Start pauses: the picture stands, with the motorcycle at the top of the
-  # road where the stick or d-pad took it; Start again goes on.
+  # Start pauses: the picture stands (in the first level with the
+  # motorcycle at the top of the road, where the stick took it); Start
+  # again goes on.
   pad "$level_pid" "tap start"
   pad_done "$level_pid"
   until_standing "$level_pid" "$level"
@@ -256,7 +263,7 @@ ride() {  # level index
       sleep 0.4
     fi
   done
-  note "$level handed over ($goes_on times Start after a standing picture, $fires shots)"
+  note "$level handed over (Start $goes_on times after a standing picture, west $fires times)"
 }
 
 # What a level's sound trace holds of a kind ("engine stop", "effect shot").
@@ -310,6 +317,7 @@ for _ in $(seq 1 100); do running "$level_pid" || break; sleep 0.1; done
 running "$level_pid" && fail "Back did not end ${levels[0]}"
 launcher_pid=$(process_of "$game_dir/game" 30) || fail "Back in ${levels[0]} did not bring the launcher back"
 window_of "$launcher_pid" 20 >/dev/null || fail "the launcher after Back showed no window"
+pad_ready "$launcher_pid" "the launcher after Back"
 note "Back in ${levels[0]}: the launcher is back ($launcher_pid)"
 [ "$(entries)" = "$list" ] || fail "the records changed after Back: $(entries)"
 if [ ${#levels[@]} -gt 1 ]; then
