@@ -6,16 +6,18 @@
 # (pad_preload.cpp, through LD_PRELOAD, which each program hands on to the
 # next with its environment), and this script works its buttons and axes.
 #
-# The first race: in the launcher Start opens the name card (it holds the
-# last race's name, seeded in settings.ini) and Start starts the race; in
+# The first race: in the launcher the d-pad and the stick move the focus
+# over the menu, south opens the records panel and east closes it, south on
+# СТАРТ opens the name card (it holds the last race's name, seeded in
+# settings.ini), each step seen on the screen, and Start starts the race; in
 # each level the throttle (right trigger, south button, stick right) is held
 # and the stick or d-pad steers until the finish (the first level's paused
 # picture must show the motorcycle where the stick took it), Start pauses
-# the race once and resumes it, and Start goes on after a used-up life bar (the picture
-# standing still tells); in the last level west fires.  The launcher must
-# come back with the race's entry in the records pair beside it, under the
-# seeded name.  The second race: Start, Start, and Back in the first level
-# must bring the launcher back with the records as they were, the second
+# the race once and resumes it, and Start goes on after a used-up life bar
+# (the picture standing still tells); in the last level west fires.  The
+# launcher must come back with the race's entry in the records pair beside
+# it, under the seeded name.  The second race: Start, Start, and Back in
+# the first level must bring the launcher back with the records as they were, the second
 # level never started.  The programs' sound traces (platform/audio/speaker.h)
 # tell what each level heard: the throttle, the pause, the finish, the shots.
 #
@@ -176,6 +178,13 @@ moto_top() {  # screenshot
 
 # --- the launcher ------------------------------------------------------------
 cd "$game_dir" || fail "no game folder copy"
+# The pointer rests where X puts it, in the middle of the screen, over the
+# launcher's menu, which would show the entry under it as if the mouse
+# were there.  It is parked in a corner while no program of the game runs
+# yet: the game never sees a pointer event.
+xdotool mousemove 0 0 || fail "cannot park the pointer"
+[ "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')" = "X=0 Y=0 " ] ||
+  fail "the pointer is not in the corner: $(xdotool getmouselocation)"
 # Only the game's programs get the library, not setsid.
 setsid env LD_PRELOAD="$preload" ./game >"$work/game.log" 2>&1 &
 launcher_pid=$!
@@ -184,21 +193,76 @@ window_of "$launcher_pid" 20 >/dev/null || fail "the launcher showed no window (
 pad_ready "$launcher_pid" "the launcher"
 note "the launcher ($launcher_pid) has its controller"
 
-# Start opens the name card, Start in it starts the race.  Waits for the
-# race's first level and its controller; sets level_pid.
-start_race() {  # tag
-  local typed before
-  before=$(picture)
-  pad "$launcher_pid" "tap start"
+# The launcher's picture once it stands (a pressed button's picture and a
+# panel's opening take their moment), in $now.
+settle() {  # what
+  local end=$((SECONDS + 10))
+  until standing; do
+    [ $SECONDS -lt $end ] || fail "the launcher's picture did not settle after $1"
+    within_budget "$1"
+  done
+  now=$(picture)
+}
+# Hands lines to the launcher's controller; its settled picture in $now,
+# kept as $work/TAG_SHOT.png.
+launcher_pad() {  # what, shot, line...
+  local what=$1 shot=$2
+  shift 2
+  pad "$launcher_pid" "$@"
   pad_done "$launcher_pid"
-  sleep 0.7
-  import -window root "$work/$1_name_card.png"
-  [ "$(picture)" != "$before" ] || fail "$1: Start did not open the name card (the launcher looks as before; $1_name_card.png)"
-  [ -e "$temp/buft.dat" ] && fail "$1: the race started with the first Start, before the name card"
+  settle "$what"
+  import -window root "$work/$shot.png"
+}
+
+# Opens the name card over the menu with the d-pad, the stick and south:
+# down focuses the first entry (СТАРТ), the stick down the records, up and
+# down go back and forth between them; south opens the records panel, east
+# closes it, up and south open the name card.  Every step must show on the
+# screen as it should: a focus that does not move, or a press that does
+# nothing, fails.
+card_by_focus() {  # tag
+  local idle on_start on_records
+  settle "$1: the launcher at rest"
+  idle=$now
+  launcher_pad "$1: d-pad down" "$1_focus_start" "tap dpdown"
+  on_start=$now
+  [ "$on_start" != "$idle" ] || fail "$1: d-pad down showed no focus in the menu ($1_focus_start.png)"
+  launcher_pad "$1: the stick down" "$1_focus_records" "axis lefty 32767" "wait 150ms" "axis lefty 0"
+  on_records=$now
+  [ "$on_records" != "$on_start" ] || fail "$1: the stick down did not move the focus ($1_focus_records.png)"
+  launcher_pad "$1: d-pad up" "$1_focus_back" "tap dpup"
+  [ "$now" = "$on_start" ] || fail "$1: d-pad up did not bring the focus back to СТАРТ ($1_focus_back.png)"
+  launcher_pad "$1: d-pad down" "$1_focus_records_again" "tap dpdown"
+  [ "$now" = "$on_records" ] || fail "$1: d-pad down did not bring the focus back to the records ($1_focus_records_again.png)"
+  launcher_pad "$1: south on the records" "$1_records" "tap south"
+  [ "$now" != "$on_records" ] || fail "$1: south on the records entry opened nothing ($1_records.png)"
+  launcher_pad "$1: east in the records" "$1_records_closed" "tap east"
+  [ "$now" = "$on_records" ] ||
+    fail "$1: east did not close the records panel back to the focused menu ($1_records_closed.png)"
+  launcher_pad "$1: d-pad up" "$1_focus_start_again" "tap dpup"
+  [ "$now" = "$on_start" ] || fail "$1: d-pad up did not focus СТАРТ again ($1_focus_start_again.png)"
+  launcher_pad "$1: south on СТАРТ" "$1_name_card" "tap south"
+  [ "$now" != "$on_start" ] || fail "$1: south on СТАРТ did not open the name card ($1_name_card.png)"
+}
+# Start in the menu opens the name card.
+card_by_start() {  # tag
+  local idle
+  settle "$1: the launcher at rest"
+  idle=$now
+  launcher_pad "$1: Start in the menu" "$1_name_card" "tap start"
+  [ "$now" != "$idle" ] || fail "$1: Start did not open the name card (the launcher looks as before; $1_name_card.png)"
+}
+
+# Opens the name card (by_focus or by_start), and Start in it starts the
+# race.  Waits for the race's first level and its controller; sets level_pid.
+start_race() {  # tag, by_focus | by_start
+  local typed
+  "card_$2" "$1"
+  [ -e "$temp/buft.dat" ] && fail "$1: the race started before Start in the name card"
   pad "$launcher_pid" "tap start"
   pad_done "$launcher_pid"
   for _ in $(seq 1 100); do [ -s "$temp/buft.dat" ] && break; sleep 0.1; done
-  [ -f "$temp/buft.dat" ] || fail "$1: Start, Start did not start the race (no buft.dat in $temp; see $1_name_card.png)"
+  [ -f "$temp/buft.dat" ] || fail "$1: Start in the name card did not start the race (no buft.dat in $temp; see $1_name_card.png)"
   typed=$(iconv -f CP1251 -t UTF-8 "$temp/buft.dat" | tr -d '\r\n')
   [ "$typed" = "$seeded_name" ] || fail "$1: the race runs under the name '$typed', the card held '$seeded_name'"
   note "$1: the race started as '$typed'"
@@ -275,7 +339,7 @@ heard() {  # level, words
 }
 
 # --- the first race: to the finish -------------------------------------------
-start_race first
+start_race first by_focus
 for index in "${!levels[@]}"; do
   if [ "$index" -gt 0 ]; then
     level_pid=$(process_of "$temp/${levels[$index]}.exe" 60) || fail "${levels[$index]} did not start"
@@ -308,7 +372,7 @@ done
 note "the first race is in the records: $list"
 
 # --- the second race: Back in the first level --------------------------------
-start_race second
+start_race second by_start
 window_of "$level_pid" 30 >/dev/null || fail "${levels[0]} showed no window"
 until_moving "$level_pid" "${levels[0]}"
 # The level ends on the press: it never sees the button let go.
