@@ -113,6 +113,7 @@ pad_ready() {  # pid, what
     within_budget "waiting for the controller of $2"
     [ $SECONDS -lt $end ] || fail "$2 ($1) did not open its controller within 30 s"
     running "$1" || fail "$2 ($1) ended before it opened its controller"
+    grep -q 'LD_PRELOAD cannot be preloaded' "$work/game.log" && fail "the controller library was not loaded: $(grep -m 1 LD_PRELOAD "$work/game.log")"
     sleep 0.1
   done
 }
@@ -185,8 +186,15 @@ cd "$game_dir" || fail "no game folder copy"
 xdotool mousemove 0 0 || fail "cannot park the pointer"
 [ "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')" = "X=0 Y=0 " ] ||
   fail "the pointer is not in the corner: $(xdotool getmouselocation)"
-# Only the game's programs get the library, not setsid.
-setsid env LD_PRELOAD="$preload" ./game >"$work/game.log" 2>&1 &
+# Only the game's programs get the library, not setsid.  LD_PRELOAD splits
+# its paths at spaces and colons, so it names the library alone, found in a
+# folder of its own through LD_LIBRARY_PATH, which splits at colons and
+# semicolons only (the work folder may lie below a name with a space).
+preload_dir=$work/preload
+case $preload_dir in *:* | *\;*) fail "the work folder's path $work holds a colon or a semicolon" ;; esac
+mkdir "$preload_dir" && cp "$preload" "$preload_dir/" || fail "cannot copy the controller preload library"
+setsid env LD_LIBRARY_PATH="$preload_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" LD_PRELOAD="$(basename "$preload")" \
+  ./game >"$work/game.log" 2>&1 &
 launcher_pid=$!
 chain_group=$launcher_pid
 window_of "$launcher_pid" 20 >/dev/null || fail "the launcher showed no window (see $work/game.log)"
