@@ -5,6 +5,7 @@
 // file's lines spell by the model below, or the defaults for a broken file
 // (which is then rewritten with them) and for anything but a regular file
 // (which stays as it is, and is never waited on).
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -80,6 +81,12 @@ std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
       if (value.size() > trassa::sys::kMaxNameBytes || !trassa::sys::IsUtf8(value) || HasControl(value))
         return std::nullopt;
       settings.lastName = std::string(value);
+    } else if (key == "language") {
+      // "auto" or a code of letters, digits, '_' and '@', at most 32 bytes.
+      if (value.empty() || value.size() > 32) return std::nullopt;
+      for (const char c : value)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '@') return std::nullopt;
+      settings.language = std::string(value);
     } else if (const std::string kept = std::string(key) + "=" + std::string(value);
                settings.otherKeys.size() < 24 && !HasControl(kept)) {
       settings.otherKeys.push_back(kept);

@@ -7,6 +7,7 @@
 #include "platform/audio/speaker.h"
 #include "platform/system/error_box.h"
 #include "platform/system/settings.h"
+#include "platform/system/translation.h"
 #include "shared/race_lock.h"
 #include "shared/texts.h"
 
@@ -17,8 +18,11 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   // Before anything else opens a descriptor: the race lock the previous
   // program handed on waits at descriptor 3.  A level started beside a race
   // it is not part of refuses, and touches none of that race's files.
-  if (!shared::JoinRace()) {
-    sys::ShowErrorBox(shared::kRaceRunningText);
+  const bool joined = shared::JoinRace();
+  // Before any other thread, and before the first text is shown.
+  sys::UseLanguage();
+  if (!joined) {
+    sys::ShowErrorBox(std::string(sys::Tr(shared::kRaceRunningText)));
     return 1;
   }
   // Outlives everything that changes a setting (F2, Alt+Enter), and makes
@@ -31,7 +35,7 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
   options.level.windowTitle = shared::LevelWindowTitle(config.number);
-  options.level.screenshotFolder = std::string(shared::kGameName);
+  options.level.screenshotFolder = std::string(sys::Tr(shared::kGameName));
   options.pictures = pictures;
   options.sound = &speaker;
   TForm1 form(config, options);

@@ -8,6 +8,7 @@
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/text_file.h"
+#include "platform/system/translation.h"
 #include "shared/hand_over.h"
 
 namespace trassa::levels {
@@ -31,7 +32,7 @@ TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
     item.PatternHeight = entry.patternHeight;
     item.Transparent = entry.transparent;
     item.TransparentColor = entry.transparentColor;
-    if (const EmbeddedFile* file = FindEmbedded(options.pictures, entry.file))
+    if (const EmbeddedFile* file = FindEmbedded(options.pictures, entry.file, sys::Language()))
       item.LoadFromFile({file->data, file->size});
   }
 }

@@ -3,11 +3,12 @@
 
 namespace trassa::shared {
 
-std::string LevelWindowTitle(int level) { return std::string(kGameName) + " — " + std::to_string(level); }
+std::string LevelWindowTitle(int level) { return std::string(sys::Tr(kGameName)) + " — " + std::to_string(level); }
 
 std::string NoRaceProgramText(std::string_view fromTemp, std::string_view fromGameFolder) {
-  return "Гонку нельзя начать. " + std::string(fromTemp) +
-         ". Из папки игры тоже нельзя: " + std::string(fromGameFolder) + ".";
+  // TRANSLATORS: the first %s says why the program cannot run from the temp
+  // folder, the second why not from the game folder.
+  return sys::WithValues(sys::Tr("Гонку нельзя начать. %s. Из папки игры тоже нельзя: %s."), {fromTemp, fromGameFolder});
 }
 
 }  // namespace trassa::shared

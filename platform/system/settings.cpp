@@ -18,6 +18,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
+#include "platform/system/translation.h"
 
 namespace trassa::sys {
 namespace {
@@ -140,6 +141,18 @@ constexpr Key Text(std::string_view name, std::string_view comment) {
           [](const Settings& settings) { return std::string(Trim(FitText(settings.*kField, kMaxBytes))); }};
 }
 
+// "auto" or a language code (translation.h).
+template <auto kField>
+constexpr Key LanguageCode(std::string_view name, std::string_view comment) {
+  return {name, comment,
+          [](std::string_view value, Settings& settings) {
+            if (!IsLanguageCode(value)) return false;
+            settings.*kField = std::string(value);
+            return true;
+          },
+          [](const Settings& settings) { return settings.*kField; }};
+}
+
 constexpr Word<WindowMode> kWindowModes[] = {{"fullscreen", WindowMode::kFullScreen}, {"window", WindowMode::kWindow}};
 
 // Every key of the file, in the order the file lists them.
@@ -154,6 +167,8 @@ constexpr Key kKeys[] = {
         "# The launcher's size: 1 to 8 times its pixels, or 0 for the desktop's (2 from 2160 lines up)."),
     Text<&Settings::lastName, kMaxNameBytes>("last_name",
                                              "# The name of the last race, which the name card opens with (UTF-8)."),
+    LanguageCode<&Settings::language>(
+        "language", "# The game's language: auto (the desktop's), ru, or a language of po/LINGUAS (en)."),
 };
 
 // Applies one "key=value" pair; false when a known key has a bad value.  An

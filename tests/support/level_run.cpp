@@ -41,17 +41,18 @@ void LoadTestPictures(TForm1& form) {
   }
 }
 
-levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound) {
+levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& run) {
   levels::FormOptions options;
-  options.sound = sound;
+  options.sound = run.sound;
+  options.pictures = run.pictures;
   options.level.displayMode = game::TDXDraw::Mode::kHeadless;
   options.level.clock = &clock;
-  options.seed = seed;
+  options.seed = run.seed;
   return options;
 }
 
 LevelRun::LevelRun(const levels::LevelConfig& config, const RunOptions& options)
-    : form(config, HeadlessOptions(clock, options.seed, options.sound)), host(form) {
+    : form(config, HeadlessOptions(clock, options)), host(form) {
   // Frames run by hand never tick the timer, whose rate would then read 0
   // (the fastest tier); tests choose another rate where they need one.
   form.frameRateOverride = 1000;

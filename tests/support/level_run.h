@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "levels/level_config.h"
 #include "levels/level_form.h"
+#include "platform/embed/embedded_file.h"
 #include "platform/game/clock.h"
 #include "platform/game/level_host.h"
 #include "platform/system/error_box.h"
@@ -32,6 +34,9 @@ struct RunOptions {
   std::uint32_t seed = 12345;
   bool start = true;         // run FormCreate and the display set-up
   bool testPictures = true;  // else the items stay empty
+  // The pictures the level program carries instead of the test's (with
+  // testPictures false): what the player sees.
+  std::span<const EmbeddedFile> pictures = {};
   audio::SoundEvents* sound = nullptr;  // where the race's sound events go
 };
 
@@ -90,6 +95,7 @@ class SandboxedLevel : public LevelSandbox, public LevelRun {
       : LevelRun(config, options) {}
 };
 
-levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound = nullptr);
+// The form's options of a headless run on `clock`.
+levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& run);
 
 }  // namespace trassa::testing
