@@ -68,7 +68,12 @@ launcher_on() {  # size, factor, tag
   import -window "$window" "$work/$tag.png" || fail "$tag: no screenshot"
   xdotool mousemove --window "$window" $((284 * factor)) $((108 * factor)) && sleep 0.2 && xdotool click 1
   sleep 1
-  import -window "$window" "$work/$tag-card.png" || fail "$tag: no screenshot of the card"
+  # The name field's caret blinks (530 ms on, 530 off): three shots a
+  # third of a blink apart hold it shown and hidden whatever the phase.
+  for n in 1 2 3; do
+    import -window "$window" "$work/$tag-card-$n.png" || fail "$tag: no screenshot of the card"
+    sleep 0.18
+  done
   stop_game
   stop_xvfb
 }
@@ -78,11 +83,23 @@ launcher_on 3840x2160 2 large
 [ "$(cat "$work/plain.geometry")" = "562x452+679+314" ] || fail "at 1080 lines the window is $(cat "$work/plain.geometry")"
 [ "$(cat "$work/large.geometry")" = "1124x904+1358+628" ] || fail "at 2160 lines the window is $(cat "$work/large.geometry")"
 note "windows: $(cat "$work/plain.geometry") at 1080 lines, $(cat "$work/large.geometry") at 2160"
-for shot in "" -card; do
-  convert "$work/plain$shot.png" -scale 200% "$work/plain$shot-doubled.png"
-  differing=$(compare -metric AE "$work/plain$shot-doubled.png" "$work/large$shot.png" null: 2>&1)
-  [ "$differing" = 0 ] || fail "large$shot.png is not plain$shot.png doubled: $differing pixels differ"
+# Pixels of the second picture unlike the first doubled.
+differing_doubled() {
+  convert "$1" -scale 200% "$work/doubled.png"
+  compare -metric AE "$work/doubled.png" "$2" null: 2>&1
+}
+differing=$(differing_doubled "$work/plain.png" "$work/large.png")
+[ "$differing" = 0 ] || fail "large.png is not plain.png doubled: $differing pixels differ"
+# The card: some shot at 2160 lines is a shot at 1080 doubled (the caret
+# in the same phase), to the pixel.
+fewest=""
+for p in 1 2 3; do
+  for l in 1 2 3; do
+    differing=$(differing_doubled "$work/plain-card-$p.png" "$work/large-card-$l.png")
+    [ -z "$fewest" ] || [ "$differing" -lt "$fewest" ] 2>/dev/null && fewest=$differing
+  done
 done
+[ "$fewest" = 0 ] || fail "no shot of the card at 2160 lines is one at 1080 doubled: $fewest pixels differ at the fewest"
 # The card is open in both.
-[ "$(compare -metric AE "$work/plain.png" "$work/plain-card.png" null: 2>&1)" != 0 ] || fail "the click opened nothing"
+[ "$(compare -metric AE "$work/plain.png" "$work/plain-card-1.png" null: 2>&1)" != 0 ] || fail "the click opened nothing"
 echo "PASSED: the launcher is doubled on a 2160-line desktop, pixel for pixel, and the pointer finds its buttons"
