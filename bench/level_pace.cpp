@@ -159,7 +159,7 @@ class PacedLevel : public trassa::levels::TForm1 {
                 "composed=%lld composed_per_s=%.1f frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f cpu_audio=%.1f cpu_other=%.1f "
                 "server_cpu_percent=%.1f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f presenter=%s\n",
                 race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span,
-                composed, composed / span, DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
+                composed, composed / span, DXTimer.MeasuredFrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
                 100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
                 100.0 * server / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
                 static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(),

@@ -80,6 +80,14 @@ std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
       if (value.size() > trassa::sys::kMaxNameBytes || !trassa::sys::IsUtf8(value) || HasControl(value))
         return std::nullopt;
       settings.lastName = std::string(value);
+    } else if (key == "ghost") {
+      if (value == "on") {
+        settings.ghost = true;
+      } else if (value == "off") {
+        settings.ghost = false;
+      } else {
+        return std::nullopt;
+      }
     } else if (const std::string kept = std::string(key) + "=" + std::string(value);
                settings.otherKeys.size() < 24 && !HasControl(kept)) {
       settings.otherKeys.push_back(kept);

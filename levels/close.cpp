@@ -9,6 +9,7 @@
 #include "shared/chain_start.h"
 #include "shared/hand_off.h"
 #include "shared/race_lock.h"
+#include "shared/replay_chain.h"
 
 namespace trassa::levels {
 
@@ -24,6 +25,11 @@ void TForm1::FormClose() {
   }
   DXTimer.SetEnabled(false);
   if (!state.Finished) return;
+  // A level played in this process alone hands on only its clock.
+  if (kind_ == RunKind::kSimulated) {
+    shared::RaiseClock(state.ClockSeconds, state.ClockTicks);
+    return;
+  }
 
   const std::string windowsDir = sys::WindowsDir();
   const shared::LevelFiles& files = *h.files;
@@ -36,10 +42,16 @@ void TForm1::FormClose() {
                               state.ClockTicks);
       break;
     case HandOff::EnterRecords:
+      // A watched race is over: nothing of it goes into the records.
+      if (kind_ == RunKind::kWatch) break;
       shared::EnterRecords(windowsDir, files, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
                            state.ClockTicks);
       break;
   }
+  // The level's part of the race's replay, for the last level, once the
+  // hand-over holds the clock as handed on.
+  if (kind_ == RunKind::kRace && Tape.Recording() && h.handOff != HandOff::EnterRecords)
+    shared::KeepReplayPart(windowsDir, ReplayPart());
   // Every file is closed by now; the next program may start while this one
   // is still ending.  A level hands the race lock on to the next level; the
   // launcher gets none, the race being over.

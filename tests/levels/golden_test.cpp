@@ -146,7 +146,7 @@ Outcome RunScript(const LevelConfig& config, Compose compose = Compose::OnlyShow
     run.Hold(game::VK_RIGHT, s.right);
     run.Hold(game::VK_UP, s.up);
     run.Hold(game::VK_DOWN, s.down);
-    run.form.frameRateOverride = s.frameRate;
+    run.form.DXTimer.FrameRateOverride = s.frameRate;
     const RaceState before = run.form.state;
     run.Step();
     ++out.framesRun;

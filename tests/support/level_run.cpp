@@ -54,7 +54,7 @@ LevelRun::LevelRun(const levels::LevelConfig& config, const RunOptions& options)
     : form(config, HeadlessOptions(clock, options.seed, options.sound)), host(form) {
   // Frames run by hand never tick the timer, whose rate would then read 0
   // (the fastest tier); tests choose another rate where they need one.
-  form.frameRateOverride = 1000;
+  form.DXTimer.FrameRateOverride = 1000;
   if (options.testPictures) LoadTestPictures(form);
   if (options.start) host.Start();
 }
