@@ -42,8 +42,12 @@ void TForm1::FormClose() {
                               state.ClockTicks);
       break;
     case HandOff::EnterRecords:
-      // A watched race is over: nothing of it goes into the records.
-      if (kind_ == RunKind::kWatch) break;
+      // A watched race is over: nothing of it goes into the records; its
+      // clock ends as the race's did.
+      if (kind_ == RunKind::kWatch) {
+        shared::RaiseClock(state.ClockSeconds, state.ClockTicks);
+        break;
+      }
       shared::EnterRecords(windowsDir, files, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
                            state.ClockTicks);
       break;

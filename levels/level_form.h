@@ -168,7 +168,8 @@ class TForm1 : public game::LevelForm {
   shared::ReplayLevel ReplayPart() const;
   // Racing the best run: whether its ghost and split times show.
   bool GhostOn() const { return ghostShown_; }
-  bool HasGhost() const { return ghost_ != nullptr; }
+  // What the last finished frame shows (tests and diagnostics).
+  const FramePicture& Picture() const { return picture_; }
 
  private:
   void RemovePreviousCopy();

@@ -50,8 +50,19 @@ levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audi
   return options;
 }
 
+levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& options) {
+  levels::FormOptions form = HeadlessOptions(clock, options.seed, options.sound);
+  form.kind = options.kind;
+  form.record = options.record;
+  form.tape = options.tape;
+  form.watchedName = options.watchedName;
+  form.ghost = options.ghost;
+  form.ghostShown = options.ghostShown;
+  return form;
+}
+
 LevelRun::LevelRun(const levels::LevelConfig& config, const RunOptions& options)
-    : form(config, HeadlessOptions(clock, options.seed, options.sound)), host(form) {
+    : form(config, HeadlessOptions(clock, options)), host(form) {
   // Frames run by hand never tick the timer, whose rate would then read 0
   // (the fastest tier); tests choose another rate where they need one.
   form.DXTimer.FrameRateOverride = 1000;

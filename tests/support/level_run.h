@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "levels/level_config.h"
@@ -33,6 +34,14 @@ struct RunOptions {
   bool start = true;         // run FormCreate and the display set-up
   bool testPictures = true;  // else the items stay empty
   audio::SoundEvents* sound = nullptr;  // where the race's sound events go
+  // How the level runs (levels::FormOptions): a race, recorded or not, or a
+  // tape played; the best run to race against.
+  levels::RunKind kind = levels::RunKind::kRace;
+  bool record = false;
+  game::RaceTape tape = {};
+  std::string watchedName = {};
+  std::optional<levels::GhostRun> ghost = {};
+  bool ghostShown = true;
 };
 
 class LevelRun {
@@ -91,5 +100,7 @@ class SandboxedLevel : public LevelSandbox, public LevelRun {
 };
 
 levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound = nullptr);
+// The same with the run's kind, tape and ghost as `options` says.
+levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& options);
 
 }  // namespace trassa::testing
