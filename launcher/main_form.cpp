@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/main_form.h"
 
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "launcher/launcher_art.h"
 #include "launcher/panel_contents.h"
+#include "platform/system/code_page.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
@@ -14,6 +16,7 @@
 #include "platform/system/text_file.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
+#include "shared/kept_entries.h"
 #include "shared/race_lock.h"
 #include "shared/texts.h"
 
@@ -153,6 +156,11 @@ void TForm1::FormCreate() {
   // can start.
   if (shared::TakeRaceLock()) {
     const shared::RaceLockRelease release;
+    // Race times that could not reach the records at their finish go in
+    // now; one that still cannot stays kept, and says why on stderr.
+    for (const std::string& failure : shared::EnterKeptEntries(windowsDir)) {
+      std::fprintf(stderr, "%s\n", sys::Cp1251ToUtf8(failure).c_str());
+    }
     RemoveRaceFiles(windowsDir);
   }
   SetDoubleBuffered(true);

@@ -76,6 +76,14 @@ void NameCard::BBut10Click() {
   shared::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();
+  // One rule for every program of the race, before anything is copied: the
+  // level programs and the launcher that the last level (or Esc) starts
+  // again, and their folders, are ones nobody but the player and root can
+  // change.  So a race that starts also finishes; an unsafe one is named.
+  for (const shared::ChainCopy& program : shared::kRaceStart.programs) {
+    sys::RequireSafeProgram(currentDir + std::string(program.from));
+  }
+  sys::RequireSafeProgram(currentDir + "/" + std::string(shared::kLauncherProgram));
   // Copies are made as programs (mode 0700) and closed before level_1 runs.
   // A copy that fails (a missing program, a full disk) is reported, the
   // copies made so far are taken back, and the launcher stays open.

@@ -20,10 +20,12 @@ class NameCard : public FormPart {
   // programs into the temp folder, ends the launcher (terminate request),
   // writes the hand-over files, puts a plain working copy of the records pair
   // there and starts level_1, which takes the lock over.  A race already
-  // running, a program copy that fails, or a level_1 that cannot run, is
-  // reported in the error box and the launcher stays open (the attempt's
-  // files removed); a failing file step in between ends the handler with its
-  // error, so no level starts, and the launcher ends all the same.
+  // running, a program of the race (a level's file, the launcher) that
+  // another account could change (sys::RequireSafeProgram), a program copy
+  // that fails, or a level_1 that cannot run, is reported in the error box
+  // and the launcher stays open (the attempt's files removed); a failing
+  // file step in between ends the handler with its error, so no level
+  // starts, and the launcher ends all the same.
   void BBut10Click();
   // Hides the card; the name stays.
   void BBut11Click();

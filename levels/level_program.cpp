@@ -64,8 +64,12 @@ void ChooseRun(const LevelConfig& config, FormOptions& options) {
 int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
              std::span<const EmbeddedFile> sounds) {
   // Before anything else opens a descriptor: the race lock the previous
-  // program handed on waits at descriptor 3.
-  shared::JoinRace();
+  // program handed on waits at descriptor 3.  A level started beside a race
+  // it is not part of refuses, and touches none of that race's files.
+  if (!shared::JoinRace()) {
+    sys::ShowErrorBox(shared::kRaceRunningText);
+    return 1;
+  }
   // Outlives everything that changes a setting (F2, Alt+Enter), and makes
   // what is still waiting when the level ends.
   sys::SettingsWriter settingsWriter;

@@ -77,6 +77,11 @@ inline constexpr RaceStartFiles kRaceStart = {
     "/level_1.dat",
 };
 
+// The mark the install puts into a system game folder (one installed for
+// every account): its records live in each player's own folder, root's
+// too (shared::RecordsDir).
+inline constexpr std::string_view kSystemFolderMark = "system-folder";
+
 // The records pair by its bare names (scores, names): as the game ships it
 // beside the launcher, and as the records view names it in the folder that
 // keeps it.
@@ -149,6 +154,9 @@ inline constexpr std::array<PairFile, 2> kPairFiles = {{
 }};
 // The journal whose existence commits a replacement of the pair.
 inline constexpr std::string_view kPairJournal = "\\records.commit";
+// The lock file of the pair's folder, by its bare name (sys::FolderLock):
+// only the accounts that may write the pair can open it.
+inline constexpr std::string_view kPairLock = "records.lock";
 
 // ScrambleFile and UnscrambleFile work through path + this.
 inline constexpr std::string_view kScrambleScratch = "temp";

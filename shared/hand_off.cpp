@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shared/hand_off.h"
 
+#include <cerrno>
+
 #include "platform/system/convert.h"
 #include "platform/system/file_ops.h"
+#include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
 #include "shared/hand_over.h"
+#include "shared/kept_entries.h"
 #include "shared/line_format.h"
 #include "shared/records.h"
 #include "shared/records_pair.h"
@@ -55,6 +59,26 @@ bool Readable(const std::string& path) {
   return true;
 }
 
+// The errors of the records' place rather than of the race's own files (a
+// working copy missing, a score line that is no number): the lock still
+// held by another program, a full disk, a folder that refuses writing, a
+// failing disk.  A time that meets one of them is kept for later.
+bool RecordsUnwritable(int errnoValue) {
+  switch (errnoValue) {
+    case EBUSY:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case EIO:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void RaiseClock(int& clockSeconds, int& clockTicks) {
@@ -85,23 +109,41 @@ void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
   RaiseClock(clockSeconds, clockTicks);
   const std::string scorePath = windowsDir + std::string(files.scores);
   const std::string namePath = windowsDir + std::string(files.names);
-  const RecordsLock lock(ReadLauncherFolder(windowsDir, files), sys::LockKind::Exclusive);
-  RecoverRecordsPair(lock);
-  // The plain pair was copied when the race started; the pair beside the
-  // launcher is the newer one if anything changed it since.  Where either
-  // side is missing the plain pair stays as it is, and the steps below
-  // report what is missing.
-  const std::string pairScores = lock.Folder() + std::string(kPairFiles[0].name);
-  const std::string pairNames = lock.Folder() + std::string(kPairFiles[1].name);
-  if (sys::FileExists(scorePath) && sys::FileExists(namePath) && Readable(pairScores) &&
-      Readable(pairNames) &&
-      !(HoldsUnscrambled(scorePath, pairScores) && HoldsUnscrambled(namePath, pairNames))) {
-    CopyPlainPair(lock, {kPairFiles[0].name, kPairFiles[1].name}, scorePath, namePath);
+  const std::string folder = ReadLauncherFolder(windowsDir, files);
+  const std::string scoreLine = ScoreLine(clockMinutes, clockSeconds, clockTicks);
+  const std::string name = CleanName(playerName);
+  bool committed = false;
+  try {
+    const RecordsLock lock(folder, sys::LockKind::Exclusive);
+    RecoverRecordsPair(lock);
+    // The plain pair was copied when the race started; the pair beside the
+    // launcher is the newer one if anything changed it since.  Where either
+    // side is missing the plain pair stays as it is, and the steps below
+    // report what is missing.
+    const std::string pairScores = lock.Folder() + std::string(kPairFiles[0].name);
+    const std::string pairNames = lock.Folder() + std::string(kPairFiles[1].name);
+    if (sys::FileExists(scorePath) && sys::FileExists(namePath) && Readable(pairScores) && Readable(pairNames) &&
+        !(HoldsUnscrambled(scorePath, pairScores) && HoldsUnscrambled(namePath, pairNames))) {
+      CopyPlainPair(lock, {kPairFiles[0].name, kPairFiles[1].name}, scorePath, namePath);
+    }
+    AppendText(scorePath, scoreLine + std::string(kLineEnd));
+    AppendText(namePath, name + std::string(kLineEnd));
+    SortRecords(scorePath, namePath);
+    PublishRecordsPair(lock, scorePath, namePath, &committed);
+  } catch (const sys::RunError& error) {
+    // No race time is lost: one that did not reach the records is kept
+    // for the launcher's next start; one past the commit is finished by
+    // that start's recovery anyway.
+    if (!committed && !RecordsUnwritable(error.Errno())) throw;
+    if (!committed) {
+      try {
+        KeepEntry(windowsDir, folder, scoreLine, name);
+      } catch (const sys::RunError&) {
+        throw error;
+      }
+    }
+    throw sys::RunError(KeptNotice(error.what()), error.Errno());
   }
-  AppendText(scorePath, ScoreLine(clockMinutes, clockSeconds, clockTicks) + std::string(kLineEnd));
-  AppendText(namePath, CleanName(playerName) + std::string(kLineEnd));
-  SortRecords(scorePath, namePath);
-  PublishRecordsPair(lock, scorePath, namePath);
 }
 
 }  // namespace trassa::shared

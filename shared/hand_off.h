@@ -36,6 +36,12 @@ void RewriteHandOver(const std::string& windowsDir, const LevelFiles& files,
 // may have ended meanwhile), appends the score line and the name to it,
 // sorts it and replaces the scrambled pair beside the launcher as one unit.
 // Two races that finish at once thus both land, each name with its time.
+// When the records cannot be updated (their lock busy, a full disk, a
+// read-only folder, a failing disk: errors of the records' place, not a
+// working file of the race gone missing or broken), the entry is kept (KeepEntry) for the launcher's next
+// start, and the error raised is the player's notice of that (KeptNotice);
+// one that cannot even be kept raises the update's own error.  A missing or
+// unusable folder file raises before anything, and keeps nothing.
 void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
                   const std::string& playerName, int clockMinutes, int& clockSeconds,
                   int& clockTicks);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
@@ -14,12 +15,23 @@ std::string RaceLockPath() { return sys::WindowsDir() + "/race.lock"; }
 
 }  // namespace
 
-bool TakeRaceLock() { return sys::TakeHandedLock(RaceLockPath()); }
-
-void JoinRace() {
+bool TakeRaceLock() {
+  const std::string path = RaceLockPath();
   try {
-    sys::KeepHandedLock(RaceLockPath());
+    // Not a regular file (a link, a FIFO, a folder): no program can ever
+    // have held it, so no race runs through it, and it is replaced.
+    if (sys::IsFolder(path) || (sys::FileExists(path) && !sys::IsRegularFile(path))) sys::RemoveEntryAt(path);
+    return sys::TakeHandedLock(path);
+  } catch (const sys::RunError& error) {
+    throw sys::RunError(std::string(error.what()) + ": " + sys::PathInMessage(path), error.Errno());
+  }
+}
+
+bool JoinRace() {
+  try {
+    return sys::KeepHandedLock(RaceLockPath());
   } catch (const sys::RunError&) {
+    return true;
   }
 }
 

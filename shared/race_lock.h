@@ -10,12 +10,17 @@
 namespace trassa::shared {
 
 // Takes the race lock for this process, unless it holds it already.  False
-// when another process holds it: a race runs.  Raises RunError when the lock
-// file cannot be opened.
+// when another process holds it: a race runs.  A race.lock that is not a
+// regular file (a link, a FIFO, a folder), which no program can hold, is
+// replaced first.  Raises RunError naming the lock file when it cannot be
+// opened or replaced.
 bool TakeRaceLock();
 // A race program at its start: keeps the lock it was given, or takes it
-// when nobody holds it.  Never raises: a race runs with or without it.
-void JoinRace();
+// when nobody holds it.  False when it was given none and another program
+// holds it: this program is not part of the race that runs, and must touch
+// none of its files.  Never raises: a lock file that cannot be opened lets
+// the race run without it.
+bool JoinRace();
 // Gives the lock back (the race is over or given up), before the launcher
 // is started again; a lock handed to this process and never joined is
 // dropped too.  Never raises.

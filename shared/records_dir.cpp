@@ -10,7 +10,10 @@
 namespace trassa::shared {
 
 std::string RecordsDir(const std::string& gameFolder) {
-  if (sys::FolderWritable(gameFolder)) return gameFolder;
+  // An installed game is a system one for every player, root included (who
+  // may write anywhere): only a folder without the mark keeps its pair.
+  const bool system = sys::FileExists(gameFolder + "/" + std::string(kSystemFolderMark));
+  if (!system && sys::FolderWritable(gameFolder)) return gameFolder;
   const std::string dir = sys::WindowsDir() + "/records";
   sys::MakePrivateFolder(dir);
   for (const std::string_view name : kRecordsPairNames) {

@@ -64,7 +64,7 @@ void AbandonQuietly(const RecordsLock& lock) noexcept {
 }  // namespace
 
 RecordsLock::RecordsLock(std::string folder, sys::LockKind kind)
-    : folder_(std::move(folder)), kind_(kind), lock_(folder_, kind) {}
+    : folder_(std::move(folder)), kind_(kind), lock_(folder_, kPairLock, kind) {}
 
 void RecoverRecordsPair(const RecordsLock& lock) {
   RequireExclusive(lock);
@@ -85,8 +85,8 @@ void RecoverRecordsPair(const RecordsLock& lock) {
   DiscardWorkingFiles(lock);
 }
 
-void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath,
-                        const std::string& plainNamePath) {
+void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath, const std::string& plainNamePath,
+                        bool* committed) {
   RecoverRecordsPair(lock);
   const std::array<std::string, 2> plainPaths{plainScorePath, plainNamePath};
   try {
@@ -106,6 +106,7 @@ void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePa
   }
   // From here on the new pair is the records; a failure leaves the journal,
   // and the next recovery finishes the renames.
+  if (committed != nullptr) *committed = true;
   for (const PairFile& file : kPairFiles) {
     sys::RenameOver(InPairFolder(lock, file.newName), InPairFolder(lock, file.name));
   }

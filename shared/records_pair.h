@@ -24,9 +24,11 @@
 
 namespace trassa::shared {
 
-// The lock on the pair in `folder`: exclusive while anything changes the
-// pair or its working files, shared while the pair is read.  Waits for
-// another holder a bounded time, then raises sys::RunError.
+// The lock on the pair in `folder` (its lock file kPairLock): exclusive
+// while anything changes the pair or its working files, shared while the
+// pair is read.  Only accounts that may write the pair can hold it.  Waits
+// for another holder a bounded time, then raises sys::RunError "File is
+// busy".
 class RecordsLock {
  public:
   RecordsLock(std::string folder, sys::LockKind kind);
@@ -42,9 +44,12 @@ class RecordsLock {
 // Installs the plain pair at plainScorePath / plainNamePath, scrambled, as the
 // pair in the lock's folder (exclusive).  Finishes an interrupted earlier
 // update first.  Raises sys::RunError on any failure, a failed copy included;
-// until the journal is written the old pair stays byte for byte.
-void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath,
-                        const std::string& plainNamePath);
+// until the journal is written the old pair stays byte for byte.  When
+// `committed` is given it is set once the journal is written: from then on
+// the new pair is the records, whatever fails (the next recovery finishes
+// it).
+void PublishRecordsPair(const RecordsLock& lock, const std::string& plainScorePath, const std::string& plainNamePath,
+                        bool* committed = nullptr);
 
 // Completes (journal present) or discards (journal absent) an interrupted
 // update of the pair in the lock's folder (exclusive), and removes its

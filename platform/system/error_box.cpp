@@ -111,7 +111,9 @@ void ShowErrorBox(std::string_view utf8Message) {
     hook(message);
     return;
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  // Standard error has the whole message: a long path named in it is
+  // cut only in the box.
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8Message.size()), utf8Message.data());
   std::fflush(stderr);
   if (DisplayAvailable()) ShowBox(message);
 }

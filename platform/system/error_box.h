@@ -13,7 +13,8 @@ namespace trassa::sys {
 
 // Shows the message: always on stderr, and in a modal message box when a
 // display is available (not under SDL's dummy video driver). A message of
-// more than 1000 bytes is cut there, with "…". Blocks until
+// more than 1000 bytes is cut in the box (and for the hook), with "…";
+// standard error has it whole. Blocks until
 // the box is dismissed. With a hook set, the hook gets the message instead
 // and nothing is shown or printed.
 void ShowErrorBox(std::string_view utf8Message);

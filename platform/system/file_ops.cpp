@@ -107,10 +107,12 @@ std::string FileSearch(std::string_view name, std::string_view folder) {
   return {};
 }
 
-void RemoveScratchLeftovers(std::string_view path) {
-  const std::string resolved = ResolvePath(path);
-  const std::string folder = detail::FolderOf(resolved);
-  const std::string name = detail::NameOf(resolved);
+namespace {
+
+// Removes the entries of `folder` that `leftover` picks.  `resolved` is the
+// path the folder came from, for a bare name the current folder.
+template <typename Picks>
+void RemoveLeftoversIn(const std::string& resolved, const std::string& folder, Picks leftover) {
   std::vector<std::string> leftovers;
   {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
@@ -119,7 +121,7 @@ void RemoveScratchLeftovers(std::string_view path) {
       RaiseIoError(errno);
     }
     while (const dirent* entry = ::readdir(dir.get())) {
-      if (detail::IsScratchName(entry->d_name, name)) leftovers.emplace_back(entry->d_name);
+      if (leftover(std::string_view(entry->d_name))) leftovers.emplace_back(entry->d_name);
     }
   }
   for (const std::string& leftover : leftovers) {
@@ -128,6 +130,28 @@ void RemoveScratchLeftovers(std::string_view path) {
                                          : detail::InFolder(folder, leftover);
     if (!detail::RemoveFile(leftoverPath) && errno != ENOENT) RaiseIoError(errno);
   }
+}
+
+}  // namespace
+
+void RemoveScratchLeftovers(std::string_view path) {
+  const std::string resolved = ResolvePath(path);
+  const std::string name = detail::NameOf(resolved);
+  RemoveLeftoversIn(resolved, detail::FolderOf(resolved),
+                    [&name](std::string_view entry) { return detail::IsScratchName(entry, name); });
+}
+
+void RemoveEveryScratchLeftover(std::string_view folder) {
+  const std::string resolved = ResolvePath(folder) + "/";
+  RemoveLeftoversIn(resolved, detail::FolderOf(resolved), [](std::string_view entry) {
+    // The name is what stands between the dot and the scratch ending.
+    for (const std::size_t ending : {detail::kScratchNameEnd, std::size_t{5}}) {
+      if (entry.size() > ending + 1 && detail::IsScratchName(entry, entry.substr(1, entry.size() - 1 - ending))) {
+        return true;
+      }
+    }
+    return false;
+  });
 }
 
 }  // namespace trassa::sys

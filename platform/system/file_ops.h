@@ -57,5 +57,8 @@ std::string FileSearch(std::string_view name, std::string_view folder);
 // left beside it (a process killed half way leaves one); raises when one
 // cannot be removed. Only when no rewrite of `path` can be running.
 void RemoveScratchLeftovers(std::string_view path);
+// The same for every file of the folder: only in a folder of the game's own
+// where no rewrite can be running.
+void RemoveEveryScratchLeftover(std::string_view folder);
 
 }  // namespace trassa::sys

@@ -16,9 +16,15 @@ namespace trassa::sys {
 // others, every link and every entry others could write to), so nothing in
 // them is trusted that the player's own programs did not make. No trailing
 // separator. Programs append their own literals ("\\Temp\\buft.dat",
-// "/Temp/Level_2.exe"). Raises RunError when the folder, or a link standing
-// for it, belongs to another account, or something that cannot be removed
-// is in the way.
+// "/Temp/Level_2.exe"). The path up to it is walked from the root, each
+// folder opened without following a link: a part that belongs to another
+// account (root's are fine), or that others may write to without the sticky
+// bit, raises RunError naming it ("Unsafe folder /home/a/.local: it belongs
+// to another account"); a link of this account or root is followed, one of
+// another account raises too.  Missing parts are made with mode 0700.
+// Raises RunError as well when the folder, or a link standing for it,
+// belongs to another account, or something that cannot be removed is in
+// the way.
 std::string WindowsDir();
 
 // Makes the folder at `path` private as WindowsDir() makes its folders:
@@ -31,6 +37,14 @@ void MakePrivateFolder(const std::string& path);
 // Whether this process may add files to the folder at `path`: it may write
 // it and pass through it, as the effective account.
 bool FolderWritable(const std::string& path);
+
+// Whether `path` names a folder (a link to one is not followed).
+bool IsFolder(const std::string& path);
+
+// Removes the entry at `path`, whatever it is: a file, a link (never
+// followed) or a folder with everything in it.  Nothing there is no error.
+// Raises RunError when something cannot be removed.
+void RemoveEntryAt(const std::string& path);
 
 // The process's current folder, of any length, without trailing separator.
 std::string CurrentDir();

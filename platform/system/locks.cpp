@@ -77,9 +77,9 @@ void DropHeld() {
 
 }  // namespace
 
-FolderLock::FolderLock(std::string_view folder, LockKind kind) : fd_(-1) {
+FolderLock::FolderLock(std::string_view folder, std::string_view lockName, LockKind kind) : fd_(-1) {
   const std::string resolved = folder.empty() ? std::string(".") : ResolvePath(folder);
-  fd_ = ::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fd_ = detail::OpenFolderLockFile(resolved, std::string(lockName));
   if (fd_ < 0) RaiseIoError(errno);
   if (!LockWithin(fd_, kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH)) {
     const int error = errno == EWOULDBLOCK ? EBUSY : errno;

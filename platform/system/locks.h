@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Locks between programs: a lock on a folder, held while a program works on
-// the files in it; a lock on a lock file; and the one lock a process hands
+// the files in it (through a lock file in it); a private lock file's lock;
+// and the one lock a process hands
 // down to the programs it starts.  All are flock(2) locks, so a program
 // that ends, however it ends, gives its locks back.
 #pragma once
@@ -16,13 +17,16 @@ enum class LockKind {
   Exclusive,  // nobody else holds the lock
 };
 
-// A lock on a folder (on the folder itself, so no file is added to it),
-// held for the object's lifetime.  Waits for another holder up to the lock
-// wait (SetLockWait); raises RunError "File access denied" when the folder
-// is still locked then, or the folder's own error when it cannot be opened.
+// A lock on a folder, held for the object's lifetime: a lock on its lock
+// file `lockName`, which only the accounts that may add files to the folder
+// can open (detail::OpenFolderLockFile), never on the folder itself, which
+// every account that can read it could lock.  Waits for another holder up
+// to the lock wait (SetLockWait); raises RunError "File is busy" when it is
+// still held then, or the error of the folder or the lock file when either
+// cannot be opened.
 class FolderLock {
  public:
-  FolderLock(std::string_view folder, LockKind kind);
+  FolderLock(std::string_view folder, std::string_view lockName, LockKind kind);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -14,9 +14,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/system/internal/trust.h"
 #include "platform/system/locks.h"
 #include "platform/system/paths.h"
 #include "platform/system/run_error.h"
@@ -102,38 +104,51 @@ bool EndsWithExe(std::string_view path) {
   return tail[0] == '.' && lower(tail[1]) == 'e' && lower(tail[2]) == 'x' && lower(tail[3]) == 'e';
 }
 
-// Whether nobody but this account (and root) can change what the entry at
-// `path` is: owned by us or by root, not writable by group or others, and
-// not in a folder where others could put something else in its place.
-bool OwnedSafely(const struct stat& info) {
-  return (info.st_uid == ::geteuid() || info.st_uid == 0) && (info.st_mode & 022) == 0;
+// What is wrong with the entry `info` at `path` for a program's chain, or
+// "".  `what` is "program" or "folder".
+std::string OwnershipFault(const char* what, const std::string& path, const struct stat& info) {
+  const char* why = detail::OwnershipFault(info);
+  return why != nullptr ? detail::UnsafeText(what, path, why) : std::string();
 }
 
-// A program file nobody else can change: a regular file (not a link) that
-// is owned safely, in folders that are owned safely all the way up from the
-// root, except that a folder open to all with the sticky bit (/tmp) may hold
-// the next folder, which others cannot replace there.
-bool StartableSafely(const std::string& path) {
+}  // namespace
+
+// Walks from the file up to the root.  A folder open to all with the
+// sticky bit (/tmp) may hold the next entry when that one is ours or
+// root's: others cannot replace it there.
+std::string ProgramUnsafeReason(std::string_view path) {
+  const std::string program = ProgramPath(path);
   struct stat file {};
-  if (::lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || !OwnedSafely(file)) return false;
-  std::unique_ptr<char, decltype(&std::free)> folder(
-      ::realpath(path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1).c_str(),
-                 nullptr),
-      &std::free);
-  if (!folder) return false;
+  const bool present = ::lstat(program.c_str(), &file) == 0;
+  if (present) {
+    if (S_ISLNK(file.st_mode)) return detail::UnsafeText("program", program, "it is a link");
+    if (!S_ISREG(file.st_mode)) return detail::UnsafeText("program", program, "it is not a regular file");
+    if (std::string fault = OwnershipFault("program", program, file); !fault.empty()) return fault;
+  }
+  const std::string asked = program.find('/') == std::string::npos ? "." : program.substr(0, program.rfind('/') + 1);
+  std::unique_ptr<char, decltype(&std::free)> folder(::realpath(asked.c_str(), nullptr), &std::free);
+  if (!folder) {
+    return detail::UnsafeText("folder", asked, errno == ENOENT ? "it does not exist" : "it cannot be checked");
+  }
   std::string current = folder.get();
-  struct stat child = file;
+  std::optional<struct stat> child;
+  if (present) child = file;
   for (;;) {
     struct stat info {};
-    if (::stat(current.c_str(), &info) != 0) return false;
-    const bool stickyForAll = (info.st_mode & S_ISVTX) != 0 && (info.st_uid == ::geteuid() || info.st_uid == 0);
-    if (!OwnedSafely(info) && !(stickyForAll && (child.st_uid == ::geteuid() || child.st_uid == 0))) return false;
-    if (current == "/") return true;
+    if (::stat(current.c_str(), &info) != 0) return detail::UnsafeText("folder", current, "it cannot be checked");
+    const bool stickyOfOurs = (info.st_mode & S_ISVTX) != 0 && (info.st_uid == ::geteuid() || info.st_uid == 0);
+    const bool childOurs = !child || child->st_uid == ::geteuid() || child->st_uid == 0;
+    if (!(stickyOfOurs && childOurs)) {
+      if (std::string fault = OwnershipFault("folder", current, info); !fault.empty()) return fault;
+    }
+    if (current == "/") return {};
     child = info;
     const std::size_t slash = current.rfind('/');
     current = slash == 0 ? "/" : current.substr(0, slash);
   }
 }
+
+namespace {
 
 // Starts `file` with `args` (args[0] included).  A started program of a
 // chain gets the handed-down lock as descriptor 3.  Returns 0 once the child
@@ -247,6 +262,11 @@ std::string FindInPath(const std::string& program) {
 StartError::StartError(StartFailure failure, const std::string& message, int errnoValue, std::string program)
     : RunError(message, errnoValue), failure_(failure), program_(std::move(program)) {}
 
+void RequireSafeProgram(std::string_view path) {
+  const std::string reason = ProgramUnsafeReason(path);
+  if (!reason.empty()) throw StartError(StartFailure::kDenied, reason, EACCES, ProgramPath(path));
+}
+
 std::string ProgramPath(std::string_view path) {
   const std::string resolved = ResolvePath(path);
   if (!IsFile(resolved) && EndsWithExe(path)) {
@@ -259,15 +279,16 @@ std::string ProgramPath(std::string_view path) {
 void StartProgram(std::string_view path, IfMissing ifMissing) {
   const std::string program = ProgramPath(path);
   struct stat entry {};
+  // A missing program starts nothing, whatever its folders.
   if (::lstat(program.c_str(), &entry) != 0) {
     const int error = errno;
     if (error != ENOENT && error != ENOTDIR) RaiseStartError(StartFailure::kOther, error, program);
     if (ifMissing == IfMissing::kIgnore) return;
     RaiseStartError(StartFailure::kMissing, ENOENT, program);
   }
+  RequireSafeProgram(program);
   // Before the start hook, so tests see the refusal a real start would meet.
   if (NoExecTest() && NoExecTest()(FolderOfProgram(program))) RaiseStartError(StartFailure::kNoExec, EACCES, program);
-  if (!StartableSafely(program)) RaiseStartError(StartFailure::kDenied, EACCES, program);
   // The started program reads the settings this one changed.
   WaitForSettings();
   if (ProgramHook()) {

@@ -49,9 +49,24 @@ enum class IfMissing {
 // Returns once the new process runs the program: every failure up to there
 // raises StartError, the exec of the program included; finished children
 // are reaped. A program that another account could have changed is never
-// started: a link, a file not owned by this account or root or writable by
-// others, or one in a folder others can write to is kDenied.
+// started: it is kDenied with ProgramUnsafeReason's message.  A missing
+// program is judged by `ifMissing` alone, whatever its folders.
 void StartProgram(std::string_view path, IfMissing ifMissing = IfMissing::kReport);
+
+// The one rule for every program the game copies or starts.  Why the
+// program at `path` (ProgramPath applied) is one that another account could
+// have changed, naming the file or folder and the fault ("Unsafe folder
+// /srv/game: other accounts can write to it"), or "" when nobody but this
+// account and root can change it: the file is a regular file, not a link,
+// owned by this account or root and writable by neither group nor others,
+// and so is every folder above it up to the root, except that a folder open
+// to all with the sticky bit (/tmp), owned by this account or root, may
+// hold an entry that is this account's or root's.  A missing file counts as
+// safe (nothing would start), its folders do not.
+std::string ProgramUnsafeReason(std::string_view path);
+// Raises StartError kDenied with that reason (Errno() EACCES) when there
+// is one.
+void RequireSafeProgram(std::string_view path);
 
 // Opens a "mailto:" link with xdg-open when that is installed; result ignored.
 void OpenMailLink(std::string_view link);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 
 #include "platform/system/code_page.h"
 #include "platform/system/error_box.h"
@@ -21,9 +22,10 @@ std::string IoErrorMessage(int errnoValue) {
     case EMFILE:
     case ENFILE:
       return "Too many open files";
+    case EBUSY:
+      return "File is busy";
     case EACCES:
     case EPERM:
-    case EBUSY:
     case ETXTBSY:
     case EROFS:
     case EISDIR:
@@ -43,6 +45,17 @@ std::string IoErrorMessage(int errnoValue) {
     default:
       return "I/O error " + std::to_string(errnoValue);
   }
+}
+
+std::string PathInMessage(std::string_view path) {
+  const std::optional<std::string> inCodePage = Utf8ToCp1251(path);
+  const bool converted = inCodePage.has_value();
+  std::string text = converted ? *inCodePage : std::string(path);
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127 || (!converted && byte >= 128)) c = '?';
+  }
+  return text;
 }
 
 std::string NoExecMessage(std::string_view folderUtf8) {

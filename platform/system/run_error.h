@@ -23,8 +23,9 @@ class RunError : public std::runtime_error {
 };
 
 // The runtime's message for a system error number: ENOENT "File not found",
-// EACCES/EPERM/EBUSY/ETXTBSY/EROFS/EISDIR "File access denied",
-// ENOSPC/EDQUOT/EFBIG "Disk full", EIO "I/O error", and so on.
+// EACCES/EPERM/ETXTBSY/EROFS/EISDIR "File access denied",
+// ENOSPC/EDQUOT/EFBIG "Disk full", EIO "I/O error", EBUSY "File is busy"
+// (a lock another program still held when its wait was over), and so on.
 std::string IoErrorMessage(int errnoValue);
 
 // The messages of a program that could not be started (program_start.h):
@@ -35,6 +36,12 @@ std::string NotAProgramMessage();
 
 // A RunError carrying IoErrorMessage(errnoValue).
 [[noreturn]] void RaiseIoError(int errnoValue);
+
+// A path as a message names it: whole (the error box cuts a long message,
+// standard error shows it all), in the code page when the path's UTF-8
+// converts, otherwise with '?' for every byte beyond ASCII; control bytes
+// are '?' either way.
+std::string PathInMessage(std::string_view path);
 
 // Runs one event handler. An exception ends it at the step that raised;
 // its message goes to the error box (ShowErrorBox, converted to UTF-8) and

@@ -435,8 +435,9 @@ if [ -z "$installed" ]; then
   [ -e "$XDG_DATA_HOME/trassa/records" ] && fail "a records folder was made in the per-user folder"
 else
   [ "$(ls -la --time-style=full-iso "$game_dir")" = "$game_before" ] || fail "the installed game folder changed"
-  leftovers=$(ls "$records_dir" | grep -v -x -e ressc.dat -e resna.dat)
-  [ -z "$leftovers" ] || fail "the records folder holds more than the pair: $leftovers"
+  leftovers=$(ls "$records_dir" | grep -v -x -e ressc.dat -e resna.dat -e records.lock)
+  [ -z "$leftovers" ] || fail "the records folder holds more than the pair and its lock file: $leftovers"
+  [ "$(stat -c %a "$records_dir/records.lock")" = 600 ] || fail "the records' lock file opens to others"
 fi
 note "passed: two races, records $(echo $list)"
 [ "$keep_work" = 0 ] || echo "kept for a look: $work"

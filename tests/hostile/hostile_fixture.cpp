@@ -110,6 +110,8 @@ std::string HostileFiles::Outside(const std::string& name) const {
   return home.Path() + "/outside" + (name.empty() ? "" : "/" + name);
 }
 
+const Table kAfterRace{{"261015", "281244", "301010"}, {"Ann", "Eve", "\xC1\xEE\xF0\xE8\xF1"}};
+
 Table HostileFiles::OldTable() { return {{"261015", "301010"}, {"Ann", "\xC1\xEE\xF0\xE8\xF1"}}; }
 
 Table HostileFiles::LauncherTable() const {

@@ -30,6 +30,9 @@ struct Table {
 };
 void PrintTo(const Table& table, std::ostream* os);
 
+// The player's records after the whole race of WholeRace("Eve").
+extern const Table kAfterRace;
+
 // The helpers are public: the attacks of a table drive them.
 class HostileFiles : public ::trassa::testing::LauncherTest {
  public:

@@ -48,8 +48,6 @@ using ::trassa::testing::FolderNames;
 using ::trassa::testing::ReadBytes;
 using ::trassa::testing::WriteBytes;
 
-// The player's records after the whole race of WholeRace("Eve").
-const Table kAfterRace{{"261015", "281244", "301010"}, {"Ann", "Eve", "\xC1\xEE\xF0\xE8\xF1"}};
 const char* const kRaceRunning = "Гонка уже идёт. Новую гонку можно начать, когда закончится эта.";
 
 std::string Scrambled(const std::vector<std::string>& lines) {
@@ -309,10 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
                    const Messages shown = t.StartRace("Eve");
                    EXPECT_TRUE(t.starts.empty());
                    EXPECT_FALSE(ui::App().Terminated()) << "the launcher stays open";
-                   EXPECT_TRUE(fs::is_empty(t.Temp()));
-                   return shown;
+                   EXPECT_EQ(FolderNames(t.Temp()), std::set<std::string>{});
+                   // The message names the file, wherever the game lies.
+                   EXPECT_EQ(shown, Messages{"Unsafe program " + t.Game("level_2.dat") + ": it is not a regular file"});
+                   return shown.empty() ? shown : Messages{"named"};
                  },
-                 {"File access denied"}, false}),
+                 {"named"}, false}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
 
 // Another account's FIFOs in an open per-user folder are removed before any
@@ -511,8 +511,8 @@ TEST_F(HostileFiles, AnUnusableLauncherFolderWritesNothingAnywhere) {
     EXPECT_EQ(OutsideSnapshot(), before);
     EXPECT_EQ(ReadBytes(Temp("ressc.dat")), plainScores);
     EXPECT_EQ(LauncherTable(), OldTable());
-    EXPECT_EQ(FolderNames(Game()),
-              (std::set<std::string>{"game", "level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat", "resna.dat"}));
+    EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"game", "level_1.dat", "level_2.dat", "level_3.dat",
+                                                          "ressc.dat", "resna.dat", "records.lock"}));
     EXPECT_TRUE(starts.empty());
     shared::LeaveRace();
   }
@@ -590,9 +590,9 @@ TEST_F(HostileFiles, HundredMegabyteLinesGiveShortMessagesAndAQuickPanel) {
   EXPECT_EQ(names[0], " " + std::string(shared::kNameLimit, 'N'));
   EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), std::vector<std::string>(9, ""));
   EXPECT_EQ(GridColumn(2)[1], "     30:10:10");
-  EXPECT_EQ(FolderNames(Game()),
-            (std::set<std::string>{"game", "level_1.dat", "level_2.dat", "level_3.dat", "ressc.dat", "resna.dat"}))
-      << "the panel writes nothing";
+  EXPECT_EQ(FolderNames(Game()), (std::set<std::string>{"game", "level_1.dat", "level_2.dat", "level_3.dat",
+                                                        "ressc.dat", "resna.dat", "records.lock"}))
+      << "the panel writes nothing but the records' lock file";
 }
 
 // ---- Leftovers -----------------------------------------------------------------

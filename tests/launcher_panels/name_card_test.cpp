@@ -258,26 +258,49 @@ TEST_F(NameCardTest, AFailedProgramCopyIsReportedAndTheLauncherStaysOpen) {
 
 // A level_1 that cannot run takes only this attempt with it: the error box
 // says why, the launcher stays open with the card and the name, the race
-// lock is free again and Temp holds nothing of the attempt.
+// lock is free again and Temp holds nothing of the attempt.  A game folder's
+// program that others could change is refused by the race start before
+// anything is copied; one that became so after that check is still not
+// started in place of the noexec Temp's copy.
 TEST_F(NameCardTest, ALevelThatCannotRunIsReportedAndTheLauncherStaysOpen) {
+  const std::string temp = TempDir().string(), game = gameDir.string();
+  const std::string unsafe = "Unsafe program " + game + "/level_1.dat: other accounts can write to it";
+  enum class Spoil { kBothNoExec, kUnsafeBeforeTheStart, kUnsafeAfterTheCopies };
   const struct {
     const char* label;
-    bool gameFolderNoExec;  // else the game folder's level_1.dat is writable by others
-  } cases[] = {{"both folders noexec", true}, {"game folder's program not safe", false}};
+    Spoil spoil;
+    std::string message;  // how the error box's message begins
+  } cases[] = {
+      {"both folders noexec", Spoil::kBothNoExec, "Гонку нельзя начать. The folder " + temp + " does not allow"},
+      {"game folder's program not safe", Spoil::kUnsafeBeforeTheStart, unsafe},
+      {"game folder's program made unsafe after the check", Spoil::kUnsafeAfterTheCopies,
+       "Гонку нельзя начать. The folder " + temp +
+           " does not allow programs to run (mounted noexec). Из папки игры тоже нельзя: " + unsafe + "."},
+  };
+  const auto openToOthers = [&] {
+    fs::permissions(gameDir / "level_1.dat", fs::perms::others_write, fs::perm_options::add);
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     PutLevels();
     PutRecords({"261015"}, {"Ann"});
-    const std::string temp = TempDir().string(), game = gameDir.string();
-    sys::SetNoExecHook([&](const std::string& f) { return f == temp || (c.gameFolderNoExec && f == game); });
-    if (!c.gameFolderNoExec) fs::permissions(gameDir / "level_1.dat", fs::perms::others_write, fs::perm_options::add);
+    sys::SetNoExecHook([&](const std::string& f) { return f == temp || (c.spoil == Spoil::kBothNoExec && f == game); });
+    if (c.spoil == Spoil::kUnsafeBeforeTheStart) openToOthers();
     TForm1 form;
     OpenCardAndType(form, "Ann");
+    // The race start writes the launcher's folder's hand-over after every
+    // copy.
+    if (c.spoil == Spoil::kUnsafeAfterTheCopies) {
+      sys::SetFaultHook([&](sys::FileStep, const std::string& path) {
+        if (path.ends_with("/curd.dat")) openToOthers();
+        return 0;
+      });
+    }
     sys::ErrorBoxCapture box;
     ClickCentre(form, CardButton(form, 0));
+    sys::SetFaultHook({});
     ASSERT_EQ(box.Messages().size(), 1u);
-    EXPECT_EQ(box.Messages()[0].rfind("Гонку нельзя начать. The folder " + temp + " does not allow", 0), 0u)
-        << box.Messages()[0];
+    EXPECT_EQ(box.Messages()[0].rfind(c.message, 0), 0u) << box.Messages()[0];
     EXPECT_TRUE(started.empty());
     EXPECT_FALSE(ui::App().Terminated());
     EXPECT_FALSE(shared::HoldsRaceLock());

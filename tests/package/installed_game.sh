@@ -49,7 +49,8 @@ trap cleanup EXIT
 chmod 0755 "$work"
 stage=$work/root
 
-DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+# Under the loosest umask: the install itself must give every mode.
+(umask 000 && DESTDIR=$stage cmake --install "$build" --prefix "$prefix") >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(tail -n 20 "$work/install.log")"
 check_tree "$stage" "$prefix" "$id" "$version"
 echo "installed tree in $stage$prefix checked"

@@ -4,7 +4,7 @@
 #
 # check_tree ROOT PREFIX ID VERSION: the tree under ROOT holds the game as
 # installed with PREFIX (absolute, e.g. /usr): exactly the files of
-# installed_files.txt with their modes; the menu entry and the metadata
+# installed_files.txt with their modes, every folder 0755; the menu entry and the metadata
 # valid and naming ID, the command, the icon and the window class; the icons
 # at their sizes; the manual page naming the version and the game folder;
 # the command's --version and --help.  TRASSA_LEVELS names the levels
@@ -39,6 +39,10 @@ check_tree() {
   [ "$actual" = "$expected" ] ||
     fail "the installed files differ from installed_files.txt (< expected, > installed):
 $(diff <(echo "$expected") <(echo "$actual"))"
+  # Installs never loosen: every folder 0755, whatever the installer's umask.
+  local loose
+  loose=$(find "$top" -type d ! -perm 0755 -printf '%m %p\n')
+  [ -z "$loose" ] || fail "installed folders that are not 0755: $loose"
   local links
   links=$(find "$top" -type l)
   [ -z "$links" ] || fail "links in the installed tree: $links"

@@ -12,13 +12,17 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/system/code_page.h"
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
 #include "platform/system/run_error.h"
 #include "shared/hand_off.h"
+#include "shared/kept_entries.h"
 #include "shared/records_pair.h"
 #include "shared/scramble.h"
 #include "tests/shared/shared_fixture.h"
@@ -95,6 +99,7 @@ class RecordsUnderFaults : public SharedFiles {
     for (const auto& entry : std::filesystem::directory_iterator(tempDir)) {
       std::filesystem::remove_all(entry.path());
     }
+    std::filesystem::remove_all(windowsDir + "/kept");
     PrepareRace(kOldScores, kOldNames);
   }
 
@@ -117,6 +122,11 @@ class RecordsUnderFaults : public SharedFiles {
   }
 
   bool JournalPresent() { return std::filesystem::exists(launcherDir + "/records.commit"); }
+
+  // The files of the player's kept folder (none when it was never made).
+  std::set<std::string> KeptFiles() {
+    return std::filesystem::exists(windowsDir + "/kept") ? FolderNames(windowsDir + "/kept") : std::set<std::string>{};
+  }
 
   std::string newScores;
   std::string newNames;
@@ -165,8 +175,7 @@ TEST_F(RecordsUnderFaults, KilledAtEveryFileChangingStep) {
     const Pair recovered = LauncherPair();
     EXPECT_NE(recovered, Pair::Mixed) << "killed at step " << step;
     (recovered == Pair::New ? endedNew : endedOld) += 1;
-    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}))
-        << "killed at step " << step;
+    EXPECT_EQ(FolderNames(launcherDir), kPairFolder) << "killed at step " << step;
   }
   // Kills before the commit keep the old records, kills after it finish the
   // new ones; both must have happened for the walk to mean anything.
@@ -199,11 +208,52 @@ TEST_F(RecordsUnderFaults, RecoveryKilledAtEveryStepCanBeRunAgain) {
     }
     RecoverPairIn(launcherDir);
     EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
-    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+    EXPECT_EQ(FolderNames(launcherDir), kPairFolder);
     if (run == ChildRun::Completed) {
       EXPECT_GT(step, 1);
       break;
     }
+  }
+}
+
+// The launcher's start enters a kept time exactly once, however often it is
+// killed on the way: at every file-changing step, and again on a pair that
+// holds an equal entry (same time, same name) already.
+TEST_F(RecordsUnderFaults, AKeptTimeIsEnteredOnceWhereverItsEntryIsKilled) {
+  const std::string name = "\xCD\xEE\xE2\xFB\xE9";
+  for (const bool equalThere : {false, true}) {
+    SCOPED_TRACE(equalThere ? "an equal entry there already" : "no equal entry");
+    const auto kept = [&] {
+      Reset();
+      if (equalThere) {
+        WriteBytes(launcherDir + "/ressc.dat", ScrambledLines({"261015", "281012", "301010"}));
+        WriteBytes(launcherDir + "/resna.dat", ScrambledLines({"Ann", name, "x"}));
+      }
+      KeepEntry(windowsDir, launcherDir, "281012", name);
+    };
+    const std::string expectedScores =
+        equalThere ? ScrambledLines({"261015", "281012", "281012", "301010"}) : newScores;
+    const std::string expectedNames = equalThere ? ScrambledLines({"Ann", name, name, "x"}) : newNames;
+    int killed = 0;
+    for (int step = 1;; ++step) {
+      kept();
+      const ChildRun run = RunInChildKilledAt(step, [this] {
+        if (!EnterKeptEntries(windowsDir).empty()) throw std::runtime_error("not entered");
+      });
+      ASSERT_NE(run, ChildRun::Failed) << "step " << step;
+      // The next start, undisturbed.
+      RecoverPairIn(launcherDir);
+      EXPECT_EQ(EnterKeptEntries(windowsDir), std::vector<std::string>{}) << "step " << step;
+      EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), expectedScores) << "step " << step;
+      EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), expectedNames) << "step " << step;
+      EXPECT_EQ(FolderNames(launcherDir), kPairFolder) << "step " << step;
+      EXPECT_EQ(KeptFiles(), std::set<std::string>{}) << "step " << step;
+      if (run == ChildRun::Completed) break;
+      ++killed;
+    }
+    // Kills before the entry's note, between it and the commit, and after.
+    EXPECT_GT(killed, 6);
+    std::cout << "[ kept ] killed at " << killed << " file-changing steps of the entering\n";
   }
 }
 
@@ -218,6 +268,10 @@ void PrintTo(const DiskFault& c, std::ostream* os) { *os << c.label; }
 class RecordsDiskFault : public RecordsUnderFaults,
                          public ::testing::WithParamInterface<DiskFault> {};
 
+// A write or flush that fails at any step of the finish loses no time: the
+// player is told the time was kept, the pair beside the launcher is whole
+// (the old one before the commit), and the next start's recovery gives the
+// new pair with the entry exactly once.
 TEST_P(RecordsDiskFault, EveryWriteAndFlushFailsSafely) {
   const DiskFault& fault = GetParam();
   int beforeCommit = 0;
@@ -239,26 +293,26 @@ TEST_P(RecordsDiskFault, EveryWriteAndFlushFailsSafely) {
       break;
     }
     EXPECT_FALSE(completed) << "success reported with a fault at step " << step;
-    EXPECT_EQ(box.Messages(), std::vector<std::string>{fault.message}) << "step " << step;
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{sys::Cp1251ToUtf8(KeptNotice(fault.message))})
+        << "step " << step;
     if (JournalPresent() || LauncherPair() == Pair::New) {
-      // Failed after the commit: the next start finishes the new pair.
       ++afterCommit;
-      RecoverPairIn(launcherDir);
-      EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
     } else {
-      // Failed before it: the old pair byte for byte.
       ++beforeCommit;
       EXPECT_EQ(LauncherPair(), Pair::Old) << "step " << step;
-      RecoverPairIn(launcherDir);
-      EXPECT_EQ(LauncherPair(), Pair::Old) << "step " << step;
     }
-    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}))
-        << "step " << step;
+    // The launcher's next start.
+    RecoverPairIn(launcherDir);
+    EXPECT_EQ(EnterKeptEntries(windowsDir), std::vector<std::string>{}) << "step " << step;
+    EXPECT_EQ(LauncherPair(), Pair::New) << "step " << step;
+    EXPECT_EQ(FolderNames(launcherDir), kPairFolder) << "step " << step;
+    EXPECT_EQ(KeptFiles(), std::set<std::string>{}) << "step " << step;
   }
   EXPECT_GT(beforeCommit, 0);
+  EXPECT_GT(afterCommit, 0);
   std::cout << "[ records ] " << fault.label << " at " << beforeCommit + afterCommit
-            << " writes and flushes: " << beforeCommit << " before the commit kept the old pair, "
-            << afterCommit << " after it were finished by recovery\n";
+            << " writes and flushes: " << beforeCommit << " before the commit kept the time, " << afterCommit
+            << " after it were finished by recovery\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, RecordsDiskFault,
@@ -278,9 +332,10 @@ TEST_F(RecordsUnderFaults, FailedCopyBesideTheLauncherScramblesNothing) {
     sys::ErrorBoxCapture box;
     EXPECT_FALSE(sys::RunHandler([this] { RunUpdate(); }));
     sys::SetFaultHook(nullptr);
-    EXPECT_EQ(box.Messages(), std::vector<std::string>{"File access denied"});
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{sys::Cp1251ToUtf8(KeptNotice("File access denied"))});
     EXPECT_EQ(LauncherPair(), Pair::Old) << copied;
-    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+    EXPECT_EQ(FolderNames(launcherDir), kPairFolder);
+    EXPECT_EQ(KeptFiles(), std::set<std::string>{"entry_1.dat"});
   }
 }
 

@@ -30,7 +30,7 @@ class Level3Finish : public SharedFiles {
                           const std::vector<std::string>& names) {
     EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), ScrambledLines(scores));
     EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), ScrambledLines(names));
-    EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+    EXPECT_EQ(FolderNames(launcherDir), kPairFolder);
   }
 };
 
@@ -191,7 +191,7 @@ TEST_F(SharedFiles, FetchFinishesAnInterruptedUpdateFirst) {
   FetchRecordsPair(launcherDir, windowsDir);
   EXPECT_EQ(ReadBytes(tempDir + "/ressc.dat"), Lines({"211010", "301010"}));
   EXPECT_EQ(ReadBytes(tempDir + "/resna.dat"), Lines({"new", "old"}));
-  EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+  EXPECT_EQ(FolderNames(launcherDir), kPairFolder);
 }
 
 TEST_F(SharedFiles, FetchWithoutRecordsBesideTheLauncherLeavesNoStaleCopy) {

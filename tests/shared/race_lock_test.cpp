@@ -4,6 +4,8 @@
 #include "shared/race_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -51,11 +53,49 @@ TEST_F(RaceLockTest, TheRaceLockIsHeldByOneProcess) {
   LeaveRace();
   EXPECT_FALSE(HoldsRaceLock());
   EXPECT_TRUE(InOtherProcess([] { return TakeRaceLock(); }));
-  // A folder planted at the lock's name is refused.
-  LeaveRace();
-  std::filesystem::remove(sys::WindowsDir() + "/race.lock");
-  std::filesystem::create_directory(sys::WindowsDir() + "/race.lock");
-  EXPECT_EQ(RaisedMessage([] { TakeRaceLock(); }), "File access denied");
+}
+
+// A race.lock that is not a regular file was never held by a race: it is
+// replaced by a lock file, and what a link named stays as it was.  When the
+// lock file cannot be opened, the error names it.
+TEST_F(RaceLockTest, ABrokenRaceLockIsReplaced) {
+  const std::string lock = sys::WindowsDir() + "/race.lock";
+  const std::string victim = home.Path() + "/victim";
+  const struct {
+    const char* label;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a folder with files in it",
+       [&] {
+         std::filesystem::create_directories(lock + "/inner");
+         WriteBytes(lock + "/inner/file", "x");
+       }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+      {"a link to a file", [&] { std::filesystem::create_symlink(victim, lock); }},
+      {"a dangling link", [&] { std::filesystem::create_symlink(home.Path() + "/nothing", lock); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteBytes(victim, "kept");
+    std::filesystem::remove_all(lock);
+    c.plant();
+    EXPECT_TRUE(TakeRaceLock());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
+    EXPECT_FALSE(InOtherProcess([] {
+      LeaveRace();  // the child's copy of this process's lock
+      return TakeRaceLock();
+    })) << "the new lock holds";
+    LeaveRace();
+    EXPECT_EQ(ReadBytes(victim), "kept");
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/nothing"));
+  }
+  // No descriptor left for the lock: the message names its file.
+  EXPECT_TRUE(InOtherProcess([&] {
+    const rlimit few{10, 10};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) return false;
+    const std::string message = RaisedMessage([] { TakeRaceLock(); });
+    return message.size() > lock.size() && message.ends_with(": " + lock);
+  }));
 }
 
 // The lock passes to a started program as it starts: the program that

@@ -53,6 +53,22 @@ TEST_F(RecordsDirTest, WritableGameFolderKeepsItsPair) {
   EXPECT_EQ(FilesIn(game), (Files{{"ressc.dat", ""}}));
 }
 
+// A game folder the install marked as a system one keeps every player's
+// pair in the player's own folder, also when the player may write it (root,
+// or its owner): the shipped pair stays as shipped for every new player.
+TEST_F(RecordsDirTest, ASystemGameFolderKeepsEveryPairInThePlayersFolder) {
+  const std::string game = root + "/game";
+  ASSERT_EQ(::mkdir(game.c_str(), 0755), 0);
+  trassa::testing::WriteBytes(game + "/ressc.dat", "");
+  trassa::testing::WriteBytes(game + "/resna.dat", "");
+  trassa::testing::WriteBytes(game + "/system-folder", "installed\n");
+  const std::string own = root + "/data/trassa/records";
+  EXPECT_EQ(RecordsDir(game), own);
+  EXPECT_EQ(FilesIn(own), (Files{{"ressc.dat", ""}, {"resna.dat", ""}}));
+  EXPECT_EQ(ModeOf(own), 0700u);
+  EXPECT_EQ(FilesIn(game), (Files{{"ressc.dat", ""}, {"resna.dat", ""}, {"system-folder", "installed\n"}}));
+}
+
 // A player who cannot write the game folder: a child process that, when the
 // test runs as root (who may write anywhere), becomes the account nobody and
 // otherwise sees the folder's write permission taken away.  What the player

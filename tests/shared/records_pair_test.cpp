@@ -40,7 +40,7 @@ TEST_P(Recovery, LeavesExactlyOnePairAndNothingElse) {
   RecoverPairIn(launcherDir);
   EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), c.scoresAfter);
   EXPECT_EQ(ReadBytes(launcherDir + "/resna.dat"), c.namesAfter);
-  EXPECT_EQ(FolderNames(launcherDir), (std::set<std::string>{"ressc.dat", "resna.dat"}));
+  EXPECT_EQ(FolderNames(launcherDir), kPairFolder);
   // A second start finds nothing more to do.
   RecoverPairIn(launcherDir);
   EXPECT_EQ(ReadBytes(launcherDir + "/ressc.dat"), c.scoresAfter);

@@ -28,6 +28,10 @@ std::string ScrambledLines(const std::vector<std::string>& lines);
 // does at start-up.
 void RecoverPairIn(const std::string& folder);
 
+// What the launcher's folder holds after the pair was changed or read
+// under its lock: the pair and the lock file.
+inline const std::set<std::string> kPairFolder{"ressc.dat", "resna.dat", "records.lock"};
+
 class SharedFiles : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -3,10 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <utility>
 
 #include "platform/system/error_box.h"
 #include "platform/system/file_faults.h"
+#include "platform/system/locks.h"
 #include "platform/system/program_start.h"
 #include "tests/support/byte_files.h"
 
@@ -19,6 +21,7 @@ void UnsetEveryHook() {
   sys::SetNoExecHook({});
   sys::SetFaultHook({});
   sys::SetErrorBoxHook({});
+  sys::SetLockWait(std::chrono::milliseconds(10000));
 }
 }  // namespace
 

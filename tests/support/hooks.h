@@ -11,7 +11,7 @@ namespace trassa::testing {
 
 // Unsets every global hook of the system layer (program start, mail link,
 // noexec folders, file faults, error box) when it is made and again when it goes, so no test
-// sees a hook another test left.  A fixture holds one before anything that
+// sees a hook (or a lock wait) another test left.  A fixture holds one before anything that
 // sets a hook (an ErrorBoxCapture, a StartRecorder).
 class HookReset {
  public:

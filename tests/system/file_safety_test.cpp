@@ -350,29 +350,61 @@ TEST_F(ProgramSafetyTest, NoProgramIsStartedThatAnotherAccountCouldChange) {
   EXPECT_EQ(RaisedMessage([&] { StartProgram(folder + "/level_9.exe"); }), "File not found");
   EXPECT_TRUE(started.empty());
 
+  // Each fault is named with the file or folder it lies in.
+  const std::string program = folder + "/level_2.exe";
   const struct {
     const char* label;
     std::function<void()> spoil;
     std::function<void()> mend;
+    std::string message;
   } cases[] = {
-      {"a link", [&] { std::filesystem::rename(folder + "/level_2.exe", folder + "/real");
-                       ASSERT_EQ(::symlink((folder + "/real").c_str(), (folder + "/level_2.exe").c_str()), 0); },
-       [&] { std::filesystem::remove(folder + "/level_2.exe");
-             std::filesystem::rename(folder + "/real", folder + "/level_2.exe"); }},
-      {"a file others may write", [&] { ASSERT_EQ(::chmod((folder + "/level_2.exe").c_str(), 0777), 0); },
-       [&] { ASSERT_EQ(::chmod((folder + "/level_2.exe").c_str(), 0700), 0); }},
+      {"a link", [&] { std::filesystem::rename(program, folder + "/real");
+                       ASSERT_EQ(::symlink((folder + "/real").c_str(), program.c_str()), 0); },
+       [&] { std::filesystem::remove(program);
+             std::filesystem::rename(folder + "/real", program); },
+       "Unsafe program " + program + ": it is a link"},
+      {"a FIFO", [&] { std::filesystem::rename(program, folder + "/real");
+                       ASSERT_EQ(::mkfifo(program.c_str(), 0700), 0); },
+       [&] { std::filesystem::remove(program);
+             std::filesystem::rename(folder + "/real", program); },
+       "Unsafe program " + program + ": it is not a regular file"},
+      {"a file others may write", [&] { ASSERT_EQ(::chmod(program.c_str(), 0777), 0); },
+       [&] { ASSERT_EQ(::chmod(program.c_str(), 0700), 0); },
+       "Unsafe program " + program + ": other accounts can write to it"},
+      {"a file the group may write", [&] { ASSERT_EQ(::chmod(program.c_str(), 0770), 0); },
+       [&] { ASSERT_EQ(::chmod(program.c_str(), 0700), 0); },
+       "Unsafe program " + program + ": other accounts can write to it"},
       {"a folder others may write", [&] { ASSERT_EQ(::chmod(folder.c_str(), 0777), 0); },
-       [&] { ASSERT_EQ(::chmod(folder.c_str(), 0700), 0); }},
+       [&] { ASSERT_EQ(::chmod(folder.c_str(), 0700), 0); },
+       "Unsafe folder " + folder + ": other accounts can write to it"},
       {"a folder above others may write", [&] { ASSERT_EQ(::chmod(root.c_str(), 0777), 0); },
-       [&] { ASSERT_EQ(::chmod(root.c_str(), 0700), 0); }},
+       [&] { ASSERT_EQ(::chmod(root.c_str(), 0700), 0); },
+       "Unsafe folder " + root + ": other accounts can write to it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     c.spoil();
-    EXPECT_EQ(RaisedMessage([&] { StartProgram(folder + "/level_2.exe"); }), "File access denied");
+    EXPECT_EQ(RaisedMessage([&] { StartProgram(folder + "/Level_2.exe"); }), c.message);
+    EXPECT_EQ(ProgramUnsafeReason(program), c.message);
     EXPECT_TRUE(started.empty());
     c.mend();
   }
+  // Another account's file or folder, root being this account.
+  if (::geteuid() == 0) {
+    for (const std::string& owned : {program, folder}) {
+      ASSERT_EQ(::chown(owned.c_str(), trassa::testing::kOtherAccount, trassa::testing::kOtherAccount), 0);
+      EXPECT_EQ(RaisedMessage([&] { StartProgram(program); }),
+                "Unsafe " + std::string(owned == program ? "program " : "folder ") + owned +
+                    ": it belongs to another account");
+      ASSERT_EQ(::chown(owned.c_str(), 0, 0), 0);
+    }
+    EXPECT_TRUE(started.empty());
+  }
+  // A missing program starts nothing, but its folders are still judged.
+  EXPECT_EQ(ProgramUnsafeReason(folder + "/level_9.exe"), "");
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  EXPECT_EQ(ProgramUnsafeReason(folder + "/level_9.exe"), "Unsafe folder " + folder + ": other accounts can write to it");
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
   // A folder open to all with the sticky bit (like /tmp) cannot have our
   // folder swapped in it.
   ASSERT_EQ(::chmod(root.c_str(), 01777), 0);

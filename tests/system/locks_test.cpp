@@ -20,6 +20,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
+#include "tests/support/other_account.h"
 #include "tests/system/scratch_folder.h"
 
 namespace trassa::sys {
@@ -30,17 +31,24 @@ using testing::ModeOf;
 using testing::RaisedMessage;
 using testing::ReadBytes;
 
-template <typename Lock>
-bool Taken(const std::string& path, LockKind kind) {
+constexpr const char* kLockName = "folder.lock";
+
+bool FolderLockTaken(const std::string& folder, LockKind kind) {
   try {
-    Lock lock(path, kind);
+    FolderLock lock(folder, kLockName, kind);
     return true;
   } catch (const RunError&) {
     return false;
   }
 }
-bool FolderLockTaken(const std::string& folder, LockKind kind) { return Taken<FolderLock>(folder, kind); }
-bool FileLockTaken(const std::string& path, LockKind kind) { return Taken<FileLock>(path, kind); }
+bool FileLockTaken(const std::string& path, LockKind kind) {
+  try {
+    FileLock lock(path, kind);
+    return true;
+  } catch (const RunError&) {
+    return false;
+  }
+}
 
 class LocksTest : public testing::ScratchFolder {
  protected:
@@ -51,22 +59,22 @@ class LocksTest : public testing::ScratchFolder {
 };
 
 // Readers share the folder; a writer has it alone, and another writer waits
-// for it a bounded time, then hears "File access denied".
+// for it a bounded time, then hears that the file is busy.
 TEST_F(LocksTest, AFolderLockIsSharedByReadersAndHeldAloneByAWriter) {
   SetLockWait(std::chrono::milliseconds(50));
   {
-    FolderLock reader(root, LockKind::Shared);
+    FolderLock reader(root, kLockName, LockKind::Shared);
     EXPECT_TRUE(InOtherProcess([&] { return FolderLockTaken(root, LockKind::Shared); }));
     EXPECT_FALSE(InOtherProcess([&] { return FolderLockTaken(root, LockKind::Exclusive); }));
   }
   {
-    FolderLock writer(root, LockKind::Exclusive);
+    FolderLock writer(root, kLockName, LockKind::Exclusive);
     EXPECT_FALSE(InOtherProcess([&] { return FolderLockTaken(root, LockKind::Shared); }));
     try {
-      FolderLock second(root, LockKind::Exclusive);
+      FolderLock second(root, kLockName, LockKind::Exclusive);
       ADD_FAILURE() << "two writers at once";
     } catch (const RunError& error) {
-      EXPECT_STREQ(error.what(), "File access denied");
+      EXPECT_STREQ(error.what(), "File is busy");
     }
   }
   EXPECT_TRUE(InOtherProcess([&] { return FolderLockTaken(root, LockKind::Exclusive); }));
@@ -74,7 +82,7 @@ TEST_F(LocksTest, AFolderLockIsSharedByReadersAndHeldAloneByAWriter) {
   SetLockWait(std::chrono::milliseconds(5000));
   const pid_t holder = ::fork();
   if (holder == 0) {
-    FolderLock lock(root, LockKind::Exclusive);
+    FolderLock lock(root, kLockName, LockKind::Exclusive);
     const timespec hold{0, 200'000'000};
     ::nanosleep(&hold, nullptr);
     ::_exit(0);
@@ -83,7 +91,61 @@ TEST_F(LocksTest, AFolderLockIsSharedByReadersAndHeldAloneByAWriter) {
   ::nanosleep(&settle, nullptr);
   EXPECT_TRUE(FolderLockTaken(root, LockKind::Exclusive));
   ::waitpid(holder, nullptr, 0);
-  EXPECT_EQ(RaisedMessage([&] { FolderLock lock(root + "/missing", LockKind::Shared); }), "File not found");
+  EXPECT_EQ(RaisedMessage([&] { FolderLock lock(root + "/missing", kLockName, LockKind::Shared); }), "File not found");
+}
+
+// The folder's lock file lets in exactly the accounts that may write the
+// folder: its mode follows the folder's write bits whatever the umask, an
+// old one that grants more is narrowed, and a link or a FIFO in its place
+// is refused without anything being created through it.
+TEST_F(LocksTest, AFolderLockFileOpensOnlyToTheFoldersWriters) {
+  const std::string lock = root + "/" + kLockName;
+  const mode_t umaskBefore = ::umask(027);
+  const struct {
+    mode_t folder;
+    mode_t lockFile;
+  } cases[] = {{0755, 0600}, {0700, 0600}, {0775, 0660}, {0757, 0606}, {01777, 0666}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(lock);
+    ASSERT_EQ(::chmod(root.c_str(), c.folder), 0);
+    EXPECT_TRUE(FolderLockTaken(root, LockKind::Exclusive));
+    EXPECT_EQ(ModeOf(lock), c.lockFile) << std::oct << c.folder;
+  }
+  ::umask(umaskBefore);
+  ASSERT_EQ(::chmod(root.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+  EXPECT_TRUE(FolderLockTaken(root, LockKind::Shared));
+  EXPECT_EQ(ModeOf(lock), 0600u) << "an old lock file that others could open";
+
+  testing::WriteBytes(root + "/victim", "kept");
+  ASSERT_EQ(::chmod((root + "/victim").c_str(), 0644), 0);
+  std::filesystem::remove(lock);
+  ASSERT_EQ(::symlink((root + "/victim").c_str(), lock.c_str()), 0);
+  EXPECT_EQ(RaisedMessage([&] { FolderLock held(root, kLockName, LockKind::Exclusive); }), "File access denied");
+  std::filesystem::remove(lock);
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+  EXPECT_EQ(RaisedMessage([&] { FolderLock held(root, kLockName, LockKind::Exclusive); }), "File access denied");
+  EXPECT_EQ(ReadBytes(root + "/victim"), "kept");
+  EXPECT_EQ(ModeOf(root + "/victim"), 0644u);
+}
+
+// Another account that may read the folder but not write it can hold
+// neither the folder itself nor its lock file against the folder's writer.
+TEST_F(LocksTest, AnAccountThatCannotWriteTheFolderCannotHoldItsLock) {
+  if (!trassa::testing::OtherAccountAvailable()) GTEST_SKIP() << "another account needs root and setpriv";
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  trassa::testing::OpenPathToOthers(root);
+  ASSERT_TRUE(FolderLockTaken(root, LockKind::Exclusive));  // the lock file is there
+  const std::string lock = root + "/" + kLockName;
+  // In the background, for longer than the lock waits below.
+  ASSERT_EQ(trassa::testing::RunAsOtherAccount("(timeout 3 flock -x '" + root +
+                                               "' sleep 3 >/dev/null 2>&1 &); "
+                                               "(timeout 3 flock -x '" +
+                                               lock + "' sleep 3 >/dev/null 2>&1 &); sleep 0.3"),
+            0);
+  EXPECT_NE(trassa::testing::RunAsOtherAccount("flock -n -s '" + lock + "' true 2>/dev/null"), 0);
+  SetLockWait(std::chrono::milliseconds(200));
+  EXPECT_TRUE(FolderLockTaken(root, LockKind::Exclusive));
 }
 
 // A lock file is made private to this account: created 0600 and never

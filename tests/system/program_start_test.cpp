@@ -127,7 +127,8 @@ TEST_F(ProgramStartTest, FailedStartsAreReported) {
       {"not_executable", StartFailure::kDenied, "File access denied"},
       {"not_a_program", StartFailure::kNotAProgram, "Not a program the system can run"},
       {"missing.exe", StartFailure::kMissing, "File not found"},
-      {"Temp", StartFailure::kDenied, "File access denied"},
+      // A folder in the program's place breaks the rule for programs.
+      {"Temp", StartFailure::kDenied, "Unsafe program Temp: it is not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -99,6 +99,59 @@ int OpenLockFile(const std::string& path) {
   return fd;
 }
 
+int OpenFolderLockFile(const std::string& folder, const std::string& name) {
+  const int dir = OpenRaw(folder, O_RDONLY | O_DIRECTORY, 0);
+  if (dir < 0) return -1;
+  struct stat place {};
+  if (::fstat(dir, &place) != 0) {
+    const int error = errno;
+    ::close(dir);
+    errno = error;
+    return -1;
+  }
+  mode_t mode = 0;
+  if ((place.st_mode & S_IWUSR) != 0) mode |= 0600;
+  if ((place.st_mode & S_IWGRP) != 0) mode |= 0060;
+  if ((place.st_mode & S_IWOTH) != 0) mode |= 0006;
+  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  bool created = true;
+  int fd;
+  do {
+    fd = ::openat(dir, name.c_str(), flags | O_CREAT | O_EXCL, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    do {
+      fd = ::openat(dir, name.c_str(), flags, 0);
+    } while (fd < 0 && errno == EINTR);
+  }
+  int error = fd < 0 ? errno : 0;
+  ::close(dir);
+  struct stat info {};
+  if (error == 0 && ::fstat(fd, &info) != 0) error = errno;
+  if (error == 0 && !S_ISREG(info.st_mode)) error = EACCES;
+  if (error == 0 && created && ::geteuid() == 0 && info.st_uid != place.st_uid &&
+      ::fchown(fd, place.st_uid, place.st_gid) != 0) {
+    error = errno;
+  }
+  if (error == 0 && !created) {
+    const bool othersWrite = (place.st_mode & 022) != 0;
+    if (!othersWrite && info.st_uid != place.st_uid && info.st_uid != 0) error = EACCES;
+  }
+  // The umask may have taken bits off a new one; an old one may grant too
+  // much.  Either way it gets the folder's mode.
+  if (error == 0 && (info.st_mode & 07777) != mode && (created || (info.st_mode & 07777 & ~mode) != 0) &&
+      ::fchmod(fd, mode) != 0) {
+    error = created ? errno : EACCES;
+  }
+  if (error != 0) {
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 int CreateScratch(const std::string& target, mode_t mode, std::string& scratchPath) {
   // A folder in the file's place could never be replaced: say so at once.
   struct stat existing {};

@@ -29,6 +29,17 @@ int OpenForReading(const std::string& path);
 // hook is not asked.
 int OpenLockFile(const std::string& path);
 
+// Opens the lock file `name` in `folder` for a lock that exactly the
+// accounts which may add files to the folder can hold: read and write for
+// each class (owner, group, others) that may write the folder, nothing for
+// the others, owned by the folder's owner (root creating it hands it over).
+// Created so when missing; an existing one must be a regular file, not a
+// link, owned by the folder's owner or root (by anyone when the folder lets
+// others write too), and is narrowed to that mode when it grants more
+// (EACCES when it cannot be).  The descriptor is close-on-exec; the fault
+// hook is not asked.
+int OpenFolderLockFile(const std::string& folder, const std::string& name);
+
 // Creates a new, empty file beside `target` for an atomic rewrite or copy,
 // the only way the layer creates one: a name nobody could have prepared
 // (".NAME.XXXXXX.part", six random letters or digits), O_CREAT | O_EXCL |
@@ -51,6 +62,9 @@ bool CommitScratchAsNew(int fd, const std::string& scratchPath, const std::strin
 // Whether `entry` (a name in a folder, no path) is a scratch file of the
 // file named `name` in the same folder, finished or not.
 bool IsScratchName(std::string_view entry, std::string_view name);
+// How many bytes a scratch file's name has after the name it stands for
+// (".XXXXXX.part").
+inline constexpr std::size_t kScratchNameEnd = 1 + 6 + 5;
 
 bool ReadSome(int fd, const std::string& path, char* data, std::size_t size, std::size_t& got);
 bool WriteAll(int fd, const std::string& path, std::string_view data);
