@@ -8,6 +8,7 @@
 #include "platform/system/program_start.h"
 #include "shared/chain_start.h"
 #include "shared/hand_off.h"
+#include "shared/line_format.h"
 #include "shared/race_lock.h"
 #include "shared/replay_chain.h"
 
@@ -49,7 +50,7 @@ void TForm1::FormClose() {
         break;
       }
       shared::EnterRecords(windowsDir, files, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
-                           state.ClockTicks);
+                           state.ClockTicks, [this, &windowsDir] { return RaceReplay(windowsDir); });
       break;
   }
   // The level's part of the race's replay, for the last level, once the
@@ -68,6 +69,15 @@ void TForm1::FormClose() {
   } else {
     shared::StartFromTemp(windowsDir, files.nextProgram, files.nextInGameFolder);
   }
+}
+
+// The last level: the race's whole replay, its parts of the earlier levels
+// and this one's (the clock raised by the hand-off), under the name and the
+// time the records received.  None for a race that was not recorded.
+std::optional<shared::Replay> TForm1::RaceReplay(const std::string& windowsDir) const {
+  if (!Tape.Recording()) return std::nullopt;
+  const shared::ReplayLevel last = ReplayPart();
+  return shared::AssembleReplay(windowsDir, last, shared::CleanName(state.PlayerName), shared::ScoreValue(last.end));
 }
 
 }  // namespace trassa::levels

@@ -182,6 +182,7 @@ class TForm1 : public game::LevelForm {
   void DrawGhost();
   void DrawReplayMark();
   void SwitchGhost();
+  std::optional<shared::Replay> RaceReplay(const std::string& windowsDir) const;
 
   RunKind kind_;
   // The seed of the level's random generator: the test's, the tape's or
