@@ -127,8 +127,9 @@ void PruneReplays(const std::string& recordsFolder, const std::vector<RecordEntr
     const std::size_t keep = it == wanted.end() ? 0 : it->second;
     for (std::size_t i = 0; i < list.size() && i < keep; ++i) kept.push_back(list[i]);
   }
+  // A folder under a replay's name is not one of ours to remove.
   for (const Found& f : found)
-    if (std::find(kept.begin(), kept.end(), &f) == kept.end()) sys::DeleteFile(f.path);
+    if (std::find(kept.begin(), kept.end(), &f) == kept.end() && sys::FileExists(f.path)) sys::DeleteFile(f.path);
 }
 
 std::vector<std::string> ReplaysOfRows(const std::string& recordsFolder, const std::vector<RecordEntry>& rows) {
