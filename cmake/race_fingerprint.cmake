@@ -35,7 +35,8 @@ set(TRASSA_RACE_RULES
 
 # trassa_race_fingerprint(<output header>): the rule that writes the header
 # (namespace trassa::shared, kRaceFingerprint, 64 hex digits) whenever one
-# of the files changes.
+# of the files changes, and the target trassa_race_fingerprint that makes
+# it, for libraries of other folders built from the same sources.
 function(trassa_race_fingerprint output)
   set(inputs "")
   foreach(file IN LISTS TRASSA_RACE_RULES)
@@ -52,6 +53,7 @@ function(trassa_race_fingerprint output)
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/race_fingerprint_write.cmake
     COMMENT "The race fingerprint"
     VERBATIM)
+  add_custom_target(trassa_race_fingerprint DEPENDS ${output})
 endfunction()
 
 # trassa_check_race_rules(<folder relative to the root> SOURCES ... NOT_DECIDING ...):
