@@ -49,7 +49,7 @@ inline constexpr std::string_view kReplayUnreadableText = "Повтор этой
 // What `trassa --check-replay FILE` prints (for a terminal, in English like
 // the rest of the command line): the times as the records table shows them.
 std::string CheckReplayTimesText(std::string_view reproduced, std::string_view recorded);
-inline constexpr std::string_view kCheckReplayNotFinished = "the replay does not finish the race";
+inline constexpr std::string_view kCheckReplayNotFinished = "none: the race does not finish";
 std::string CheckReplayRefusedText(std::string_view file, bool otherVersion);
 inline constexpr std::string_view kCheckReplayUsage = "Usage: trassa --check-replay FILE";
 
