@@ -69,8 +69,9 @@ RecordsView::RecordsView(TForm1& form) : BBut9(&form), StringGrid1(&form.Panel2)
   StringGrid1.SetLines(true, true);
   StringGrid1.SetRowSelect(true);
   StringGrid1.SetFont(kGridFont);
-  // First in the panel's tab order: opened from the keyboard, Return
-  // watches the current row.
+  // In the panel's tab order beside BBut9 (which the panel opens on, as
+  // its cancel button): Tab reaches the grid, Up and Down choose the row
+  // there, and Return watches it.
   StringGrid1.SetTabStop(true);
   StringGrid1.OnClick = [this] { StringGrid1Click(); };
 }
