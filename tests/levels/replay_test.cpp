@@ -14,7 +14,6 @@
 // the time the records received.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,12 +28,15 @@
 #include "shared/scramble.h"
 #include "tests/support/byte_files.h"
 #include "tests/support/level_run.h"
+#include "tests/support/race_hash.h"
 #include "tests/support/levels.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AddSprites;
 using testing::AllLevels;
+using testing::Fnv;
 using testing::LevelParamName;
 using testing::ReadBytes;
 using testing::RunOptions;
@@ -65,34 +67,9 @@ Script At(const LevelConfig& config, int step) {
   return s;
 }
 
-class Fnv {
- public:
-  void Add(std::uint64_t value, int bytes = 8) {
-    for (int i = 0; i < bytes; ++i) {
-      hash_ ^= (value >> (8 * i)) & 0xFF;
-      hash_ *= 1099511628211ull;
-    }
-  }
-  void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
-  std::uint64_t Value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
-
 std::uint64_t SpritesHash(TForm1& form) {
   Fnv h;
-  for (int i = 0; i < form.DXSpriteEngine.Count(); ++i) {
-    const game::TImageSprite& sprite = form.DXSpriteEngine[i];
-    h.Add(sprite.X);
-    h.Add(sprite.Y);
-    h.Add(static_cast<std::uint32_t>(sprite.Z()), 4);
-    h.Add(sprite.Visible, 1);
-    h.Add(static_cast<std::uint32_t>(sprite.AnimStart), 4);
-    h.Add(static_cast<std::uint32_t>(sprite.AnimCount), 4);
-    h.Add(sprite.AnimPos);
-    h.Add(sprite.AnimSpeed);
-  }
+  AddSprites(h, form);
   return h.Value();
 }
 
