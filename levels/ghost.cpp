@@ -132,12 +132,18 @@ void TForm1::DrawGhost() {
 
 // G (and the Russian layout's П on that key) switches the best run's ghost
 // and split times, and the setting with them.  Only in a race: a watched or
-// played tape's characters change nothing here.
+// played tape's characters change nothing here.  Switched off, they leave
+// the picture at once: while the race stands (paused, or over) its last
+// frame is shown again without them; a running race's next frame has none.
 void TForm1::SwitchGhost() {
   if (kind_ != RunKind::kRace) return;
   ghostShown_ = !ghostShown_;
   const bool shown = ghostShown_;
   sys::ChangeSettings([shown](sys::Settings& settings) { settings.ghost = shown; });
+  if (shown || (!picture_.ghost && !picture_.split)) return;
+  picture_.ghost.reset();
+  picture_.split.reset();
+  if (!DXTimer.Enabled()) DXDraw.Flip();
 }
 
 }  // namespace trassa::levels

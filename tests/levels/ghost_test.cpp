@@ -177,6 +177,27 @@ TEST_P(GhostTest, GSwitchesTheGhostAndTheSettingOffAndOn) {
   EXPECT_FALSE(off.form.Picture().ghost.has_value());
 }
 
+// Switched off while the race stands, the ghost leaves the standing picture
+// at once: it is then the picture of the same race raced without it.
+TEST_P(GhostTest, GWhileTheRaceStandsTakesTheGhostOffTheStandingPicture) {
+  const auto pausedAfter600 = [this](SandboxedLevel& run) {
+    run.Frames(600);
+    run.Type('p');
+    ASSERT_FALSE(run.form.DXTimer.Enabled());
+  };
+  SandboxedLevel raced(Config(), WithGhost({}));
+  pausedAfter600(raced);
+  ASSERT_TRUE(raced.form.Picture().ghost.has_value());
+  const std::vector<std::uint16_t> withGhost = Snapshot(raced.form.DXDraw);
+  raced.Type('g');
+  EXPECT_FALSE(raced.form.Picture().ghost.has_value());
+  EXPECT_FALSE(raced.form.DXTimer.Enabled());
+  SandboxedLevel without(Config(), WithGhost({}, false));
+  pausedAfter600(without);
+  EXPECT_NE(Snapshot(raced.form.DXDraw), withGhost);
+  EXPECT_EQ(Snapshot(raced.form.DXDraw), Snapshot(without.form.DXDraw));
+}
+
 INSTANTIATE_TEST_SUITE_P(All, GhostTest, ::testing::ValuesIn(AllLevels()), LevelParamName());
 
 TEST(SplitTime, TextAndRounding) {
