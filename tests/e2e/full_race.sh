@@ -11,7 +11,7 @@
 # leave the running race's files alone.  Each race leaves its replay beside
 # the records, and `--check-replay` on each gives its entry's time.  The
 # best row is then watched from the records panel to its end (the mark on
-# screen, a pause by the watcher, keys that must not drive), the launcher
+# screen, a pause by the watcher, F2, keys that must not drive), the launcher
 # coming back with the panel open; the second row's race is watched and left
 # with Esc in its second level; the records and their replays stay as they
 # were.  Every window must carry the game's
@@ -490,6 +490,13 @@ watch() {
       keys p
       shot "${tag}_held"
       keys p
+      # F2 mutes and unmutes while watching, as in a race.
+      keys F2
+      for _ in $(seq 1 30); do grep -qx 'mute=1' "$XDG_DATA_HOME/trassa/settings.ini" && break; sleep 0.1; done
+      grep -qx 'mute=1' "$XDG_DATA_HOME/trassa/settings.ini" || fail "$tag: F2 did not mute the watched $level"
+      keys F2
+      for _ in $(seq 1 30); do grep -qx 'mute=0' "$XDG_DATA_HOME/trassa/settings.ini" && break; sleep 0.1; done
+      grep -qx 'mute=0' "$XDG_DATA_HOME/trassa/settings.ini" || fail "$tag: F2 did not unmute the watched $level"
       xdotool keydown Up
     fi
     deadline=$((SECONDS + 90))
