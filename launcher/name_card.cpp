@@ -23,6 +23,7 @@
 #include "shared/records.h"
 #include "shared/records_dir.h"
 #include "shared/records_pair.h"
+#include "shared/replay_chain.h"
 #include "shared/replays.h"
 #include "shared/texts.h"
 
@@ -50,15 +51,19 @@ void SetUpCardButton(TBBut& b, ui::Panel& card, int left, int top, int width, in
 }
 
 // A copy of the best run's replay in Temp for the levels, when the records
-// have one this build can play.  A race without it is a race all the same.
+// have one this build can play: read (bounded, as every replay) under the
+// records' lock, so a pruning cannot take it away half read.  A race
+// without it is a race all the same.
 void PutGhost(const std::string& windowsDir, const std::string& recordsDir, const std::string& name) {
   try {
-    std::optional<std::string> best;
+    std::optional<shared::Replay> best;
     {
       const shared::RecordsLock lock(recordsDir, sys::LockKind::Shared);
-      best = shared::GhostReplay(recordsDir, shared::ReadPairRows(recordsDir, shared::kRecordsLimit), name);
+      const std::optional<std::string> path =
+          shared::GhostReplay(recordsDir, shared::ReadPairRows(recordsDir, shared::kRecordsLimit), name);
+      if (path) best = shared::ReadReplayFile(*path);
     }
-    if (best) sys::ReplaceWithCopy(*best, windowsDir + std::string(shared::kGhostFile));
+    if (best) shared::PutReplayInTemp(windowsDir, shared::kGhostFile, *best);
   } catch (const sys::RunError& error) {
     std::fprintf(stderr, "trassa: the best run is not raced against: %s\n", sys::Cp1251ToUtf8(error.what()).c_str());
   }

@@ -9,12 +9,12 @@
 #include "platform/system/code_page.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
-#include "platform/system/text_file.h"
 #include "shared/chain_files.h"
 #include "shared/line_format.h"
 #include "shared/records.h"
 #include "shared/records_dir.h"
 #include "shared/records_pair.h"
+#include "shared/replay_chain.h"
 #include "shared/replays.h"
 #include "shared/shown_records.h"
 #include "shared/texts.h"
@@ -120,13 +120,9 @@ void RecordsView::StringGrid1Click() {
   const std::optional<shared::Replay> replay = shared::ReadReplayFile(rowReplays_[static_cast<std::size_t>(row)]);
   if (!replay) throw sys::RunError(sys::Utf8ToCp1251(shared::kReplayUnreadableText).value());
   if (!shared::ReplayFits(*replay)) throw sys::RunError(sys::Utf8ToCp1251(shared::kReplayOtherVersionText).value());
-  const std::string bytes = shared::EncodeReplay(*replay);
-  StartChain(form_, replay->name, [&bytes](const std::string& windowsDir, const std::string&) {
+  StartChain(form_, replay->name, [&replay](const std::string& windowsDir, const std::string&) {
     // The levels learn from this copy that they play it, and play it.
-    sys::TextFile file(windowsDir + std::string(shared::kWatchFile));
-    file.Rewrite();
-    file.Write(bytes);
-    file.Close();
+    shared::PutReplayInTemp(windowsDir, shared::kWatchFile, *replay);
   });
 }
 

@@ -10,14 +10,24 @@
 
 namespace trassa::shared {
 
+namespace {
+void WriteReplay(const std::string& path, const Replay& replay) {
+  sys::TextFile file(path);
+  file.Rewrite();
+  file.Write(EncodeReplay(replay));
+  file.Close();
+}
+}  // namespace
+
+void PutReplayInTemp(const std::string& windowsDir, std::string_view file, const Replay& replay) {
+  WriteReplay(windowsDir + std::string(file), replay);
+}
+
 void KeepReplayPart(const std::string& windowsDir, const ReplayLevel& part) {
   Replay replay = NewReplay();
   replay.levels.push_back(part);
   try {
-    sys::TextFile file(windowsDir + ReplayPartFile(part.number));
-    file.Rewrite();
-    file.Write(EncodeReplay(replay));
-    file.Close();
+    WriteReplay(windowsDir + ReplayPartFile(part.number), replay);
   } catch (const sys::RunError& error) {
     std::fprintf(stderr, "trassa: the level's part of the replay was not kept: %s\n",
                  sys::Cp1251ToUtf8(error.what()).c_str());

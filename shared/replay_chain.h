@@ -9,10 +9,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shared/replay_file.h"
 
 namespace trassa::shared {
+
+// The launcher, before the chain starts: `replay` as the file at
+// `windowsDir` + `file` (kWatchFile, kGhostFile), written as every file of
+// the game is.  Raises sys::RunError when it cannot be written.
+void PutReplayInTemp(const std::string& windowsDir, std::string_view file, const Replay& replay);
 
 // A level but the last, at its hand-off: `part` (the level as it ends) in
 // Temp for the last level.  Never raises: a failure is one line on

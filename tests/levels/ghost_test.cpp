@@ -180,7 +180,7 @@ TEST_P(GhostTest, GSwitchesTheGhostAndTheSettingOffAndOn) {
 // Switched off while the race stands, the ghost leaves the standing picture
 // at once: it is then the picture of the same race raced without it.
 TEST_P(GhostTest, GWhileTheRaceStandsTakesTheGhostOffTheStandingPicture) {
-  const auto pausedAfter600 = [this](SandboxedLevel& run) {
+  const auto pausedAfter600 = [](SandboxedLevel& run) {
     run.Frames(600);
     run.Type('p');
     ASSERT_FALSE(run.form.DXTimer.Enabled());
