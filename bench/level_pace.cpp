@@ -94,6 +94,16 @@ std::map<std::string, double> ThreadCpuSeconds() {
   return byRole;
 }
 
+// Times the main thread (the tick loop) went to sleep of its own accord:
+// its wakes.
+long long TickLoopWakes() {
+  std::ifstream status("/proc/self/task/" + std::to_string(getpid()) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
+  return 0;
+}
+
 double PeakMegabytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -130,6 +140,7 @@ class PacedLevel : public trassa::levels::TForm1 {
       measureCpu_ = CpuSeconds();
       measureThreads_ = ThreadCpuSeconds();
       measureServer_ = ServerCpuSeconds();
+      measureWakes_ = TickLoopWakes();
       DXTimer.ClearPaceRecord();
     }
     TForm1::DXTimerTimer(lagCount);
@@ -155,15 +166,18 @@ class PacedLevel : public trassa::levels::TForm1 {
     std::map<std::string, double> threads = ThreadCpuSeconds();
     for (auto& [role, seconds] : threads) seconds -= race_ ? 0 : measureThreads_[role];
     const double server = ServerCpuSeconds() - (race_ ? 0 : measureServer_);
-    std::printf("mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
-                "composed=%lld composed_per_s=%.1f frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f cpu_audio=%.1f cpu_other=%.1f "
-                "server_cpu_percent=%.1f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f presenter=%s\n",
-                race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span,
-                composed, composed / span, DXTimer.MeasuredFrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
-                100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
-                100.0 * server / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
-                static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(),
-                DXDraw.PresenterName());
+    const long long wakes = TickLoopWakes() - (race_ ? 0 : measureWakes_);
+    std::printf(
+        "mode=%s seconds=%.3f ticks=%lld ticks_per_s=%.1f presents=%lld presents_per_s=%.1f "
+        "composed=%lld composed_per_s=%.1f frame_rate=%d cpu_percent=%.1f cpu_tick=%.1f cpu_present=%.1f "
+        "cpu_audio=%.1f cpu_other=%.1f "
+        "server_cpu_percent=%.1f tick_wakes_per_s=%.0f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f "
+        "presenter=%s\n",
+        race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span, composed,
+        composed / span, DXTimer.MeasuredFrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
+        100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
+        100.0 * server / span, wakes / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
+        static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(), DXDraw.PresenterName());
     std::fflush(stdout);
   }
 
@@ -180,6 +194,7 @@ class PacedLevel : public trassa::levels::TForm1 {
   double measureCpu_ = 0;
   std::map<std::string, double> measureThreads_;
   double measureServer_ = 0;
+  long long measureWakes_ = 0;
 };
 
 // The levels read and write their hand-over files in the system folder: the

@@ -5,6 +5,7 @@
 // file's lines spell by the model below, or the defaults for a broken file
 // (which is then rewritten with them) and for anything but a regular file
 // (which stays as it is, and is never waited on).
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -88,6 +89,12 @@ std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
       } else {
         return std::nullopt;
       }
+    } else if (key == "language") {
+      // "auto" or a code of letters, digits, '_' and '@', at most 32 bytes.
+      if (value.empty() || value.size() > 32) return std::nullopt;
+      for (const char c : value)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '@') return std::nullopt;
+      settings.language = std::string(value);
     } else if (const std::string kept = std::string(key) + "=" + std::string(value);
                settings.otherKeys.size() < 24 && !HasControl(kept)) {
       settings.otherKeys.push_back(kept);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/about_help.h"
 
+#include <vector>
+
 #include "launcher/credits.h"
 #include "launcher/launcher_art.h"
 #include "platform/system/program_start.h"
+#include "platform/ui/canvas.h"
 
 namespace trassa::launcher {
 namespace {
@@ -15,6 +18,28 @@ const ui::Font kNoticeFont{"Tahoma", 17, false, false, true, ui::kClBlue};
 // Label2 and Label3 follow Label1 at these distances.
 constexpr int kRequirementsGap = 130;
 constexpr int kNoticeGap = 240;
+// A translation longer than the Russian text is drawn in a smaller font
+// until it fits its place, never smaller than this.
+constexpr int kSmallestFontHeight = 10;
+
+// Whether every wrapped line of the label fits its width, and all of them
+// its height `height`.
+bool LinesFit(const ui::Label& label, int height) {
+  const std::vector<ui::Text1251> lines = label.Lines();
+  for (const ui::Text1251& line : lines)
+    if (ui::Canvas::TextWidth(label.GetFont(), line) > label.Width()) return false;
+  return static_cast<int>(lines.size()) * ui::Canvas::TextHeight(label.GetFont()) <= height;
+}
+
+// Makes the label's font smaller until `fits` says it fits.
+template <class Fits>
+void ShrinkUntil(ui::Label& label, Fits fits) {
+  ui::Font font = label.GetFont();
+  while (!fits(label) && font.height > kSmallestFontHeight) {
+    --font.height;
+    label.SetFont(font);
+  }
+}
 
 }  // namespace
 
@@ -32,6 +57,7 @@ AboutHelp::AboutHelp(TForm1& form)
   Label1.SetFont(kCreditsFont);
   Label1.SetBounds(27, kScrollStart, 285, 159);
   Label1.SetCaption(CreditsText());
+  ShrinkUntil(Label1, [](const ui::Label& l) { return LinesFit(l, l.Height()); });
   Label1.SetVisible(false);
 
   // Width fixed, height following the wrapped text.
@@ -41,6 +67,7 @@ AboutHelp::AboutHelp(TForm1& form)
   Label2.SetBounds(37, kScrollStart + kRequirementsGap, 261, 0);
   Label2.SetAutoSize(true);
   Label2.SetCaption(RequirementsText());
+  ShrinkUntil(Label2, [](const ui::Label& l) { return LinesFit(l, kNoticeGap - kRequirementsGap); });
   Label2.SetVisible(false);
 
   Label3.SetTransparent(true);
@@ -49,6 +76,7 @@ AboutHelp::AboutHelp(TForm1& form)
   Label3.SetAutoSize(true);
   Label3.SetCaption(AuthorNoticeText());
   Label3.SetLeft(4);
+  ShrinkUntil(Label3, [&form](const ui::Label& l) { return l.Left() + l.Width() <= form.Image4.Width(); });
   Label3.SetTop(kScrollStart + kNoticeGap);
   Label3.SetVisible(false);
   Label3.OnClick = [this] { Label3Click(); };

@@ -9,6 +9,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
+#include "platform/system/translation.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "shared/chain_start.h"
@@ -21,7 +22,7 @@ namespace trassa::launcher {
 void StartChain(TForm1& form, const std::string& nameCp1251, const PrepareChain& prepare) {
   // One race at a time: while one runs, nothing of it is touched and the
   // launcher stays open.
-  if (!shared::TakeRaceLock()) throw sys::RunError(sys::Utf8ToCp1251(shared::kRaceRunningText).value());
+  if (!shared::TakeRaceLock()) throw sys::RunError(sys::TrCp1251(shared::kRaceRunningText));
   shared::RaceLockRelease release;
   const std::string currentDir = sys::CurrentDir();
   const std::string windowsDir = sys::WindowsDir();

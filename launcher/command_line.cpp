@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/system/app_identity.h"
+#include "platform/system/translation.h"
 #include "shared/texts.h"
 
 namespace trassa::launcher {
@@ -13,7 +14,7 @@ std::optional<std::string> CommandLineReply(std::span<const char* const> args) {
   const std::string_view first = args[0];
   if (first == "--version") return std::string("trassa ") + sys::AppVersion();
   // UTF-8, as a terminal expects.
-  if (first == "--help") return std::string(shared::kHelpText);
+  if (first == "--help") return std::string(sys::Tr(shared::kHelpText));
   return std::nullopt;
 }
 

@@ -7,7 +7,8 @@
 
 namespace trassa::launcher {
 
-// The picture `name` ("Image1.png", "BBut4-up.png", "BBut1-up.jpg", …); an
+// The picture `name` ("Image1.png", "BBut4-up.png", "BBut1-up.jpg", …), in the
+// language in use where it has words and the program carries that set; an
 // empty picture, with a note on stderr, when the program carries none by
 // that name or it cannot be decoded.
 ui::Picture LauncherPicture(std::string_view name);

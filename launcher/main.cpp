@@ -17,6 +17,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
+#include "platform/system/translation.h"
 #include "platform/ui/application.h"
 #include "shared/race_lock.h"
 #include "shared/records_dir.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     }
     return trassa::launcher::CheckReplayFile(argv[2], stdout, stderr);
   }
+  // Before any other thread, and before the first text is shown.
+  trassa::sys::UseLanguage();
   if (const auto reply = trassa::launcher::CommandLineReply(
           std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0))) {
     std::puts(reply->c_str());

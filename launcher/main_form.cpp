@@ -93,11 +93,11 @@ TForm1::TForm1(audio::SoundEvents& sound)
   SetClientSize(562, 452);
   // The caption stays the form's own; the desktop shows the game's name.
   SetCaption("te");
-  SetTitle(std::string(shared::kGameName));
+  SetTitle(std::string(sys::Tr(shared::kGameName)));
   // About as large on a large desktop as on a 1080-line one, unless the
   // player's settings say how large.
   SetScale(sys::LoadSettings().launcherScale);
-  SetScreenshotFolder(std::string(shared::kGameName));
+  SetScreenshotFolder(std::string(sys::Tr(shared::kGameName)));
   OnScreenshot = [this] { sound_.Screenshot(); };
   SetIcon(LauncherPicture("Icon.png"));
   SetColor(ui::kClActiveBorder);

@@ -14,6 +14,7 @@
 #include "platform/system/program_start.h"
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
+#include "platform/system/translation.h"
 #include "platform/ui/application.h"
 #include "shared/chain_files.h"
 #include "shared/chain_start.h"

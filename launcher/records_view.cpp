@@ -118,8 +118,8 @@ void RecordsView::StringGrid1Click() {
       rowReplays_[static_cast<std::size_t>(row)].empty())
     return;
   const std::optional<shared::Replay> replay = shared::ReadReplayFile(rowReplays_[static_cast<std::size_t>(row)]);
-  if (!replay) throw sys::RunError(sys::Utf8ToCp1251(shared::kReplayUnreadableText).value());
-  if (!shared::ReplayFits(*replay)) throw sys::RunError(sys::Utf8ToCp1251(shared::kReplayOtherVersionText).value());
+  if (!replay) throw sys::RunError(sys::TrCp1251(shared::kReplayUnreadableText));
+  if (!shared::ReplayFits(*replay)) throw sys::RunError(sys::TrCp1251(shared::kReplayOtherVersionText));
   StartChain(form_, replay->name, [&replay](const std::string& windowsDir, const std::string&) {
     // The levels learn from this copy that they play it, and play it.
     shared::PutReplayInTemp(windowsDir, shared::kWatchFile, *replay);

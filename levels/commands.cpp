@@ -27,10 +27,6 @@ constexpr unsigned char kShortcut3 = 'm';
 constexpr std::int32_t kShortcutDistance = 100;
 constexpr std::int32_t kShortcutMinutes = 10;
 
-constexpr int kPauseTextSize = 25;
-constexpr int kPauseTextX = 300;
-constexpr int kPauseTextY = 440;
-
 // The projectile leaves 20 px below the motorcycle's top edge.
 constexpr double kFireBelowMoto = 20;
 
@@ -54,7 +50,7 @@ void TForm1::DrawPauseText() {
   canvas.Brush.Style = game::TBrushStyle::bsClear;
   canvas.Font.Style = game::fsBold;
   canvas.Font.Size = kPauseTextSize;
-  canvas.TextOut(kPauseTextX, kPauseTextY, kPauseText);
+  TextOutWithin(canvas, kPauseTextX, kPauseTextY, sys::Tr(kPauseText), LimitsOf(config.hud).pauseText);
   canvas.Release();
 }
 

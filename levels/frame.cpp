@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the race: one tick of the game timer, and the frame's picture.
 #include "levels/ghost.h"
+#include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
 #include "platform/game/canvas.h"
@@ -90,17 +91,17 @@ void TForm1::GameOver() {
 void TForm1::DrawFinishBanner() {
   game::TCanvas canvas = DXDraw.Canvas();
   UseBannerFont(canvas, 70);
-  canvas.TextOut(150, 5, "Финиш");
+  TextOutWithin(canvas, 150, 5, sys::Tr(kFinishText), LimitsOf(config.hud).banner);
   canvas.Release();
 }
 
 void TForm1::DrawGameOverTexts() {
   game::TCanvas canvas = DXDraw.Canvas();
   UseBannerFont(canvas, 40);
-  canvas.TextOut(200, 150, "Конец игры");
+  TextOutWithin(canvas, 200, 150, sys::Tr(kGameOverText), LimitsOf(config.hud).banner);
   canvas.Font.Color = game::clWhite;
   canvas.Font.Size = 20;
-  canvas.TextOut(250, 210, "нажмите ESC");
+  TextOutWithin(canvas, 250, 210, sys::Tr(kPressEscText), LimitsOf(config.hud).banner);
   canvas.Release();
 }
 

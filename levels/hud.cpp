@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The race's book and the on-screen display, once a frame after the draw.
+#include <algorithm>
 #include <string>
 
 #include "levels/hud_leave.h"
@@ -7,6 +8,7 @@
 #include "levels/level_form.h"
 #include "platform/game/canvas.h"
 #include "platform/game/rounding.h"
+#include "platform/game/screen.h"
 
 namespace trassa::levels {
 
@@ -50,9 +52,12 @@ game::TColor RedOf(int intensity, int green = 0) {
   return game::Rgb(static_cast<std::uint8_t>(intensity & 0xFF), static_cast<std::uint8_t>(green & 0xFF), 0);
 }
 
-void DrawFireHint(game::TCanvas& canvas) {
+// A text ends this far before the item after it.
+constexpr int kTextGap = 4;
+
+void DrawFireHint(game::TCanvas& canvas, int right) {
   canvas.Font.Color = game::clWhite;
-  canvas.TextOut(kHintTextX, kHintTextY, kFireHintText);
+  TextOutWithin(canvas, kHintTextX, kHintTextY, sys::Tr(kFireHintText), right);
   canvas.Rectangle(kHintBoxLeft, kHintBoxTop, kHintBoxRight, kHintBoxBottom);  // still the red pen
   for (int i = 1; i <= kHintRows; ++i) {
     canvas.Pen.Color = RedOf(50 * i + 30);
@@ -72,6 +77,29 @@ void DrawLifeBar(game::TCanvas& canvas, std::int32_t lives) {
   }
 }
 }  // namespace
+
+void TextOutWithin(game::TCanvas& canvas, int x, int y, std::string_view utf8Text, int right) {
+  const int size = canvas.Font.Size;
+  while (canvas.Font.Size > kSmallestTextSize && x + canvas.TextWidth(utf8Text) > right) --canvas.Font.Size;
+  canvas.TextOut(x, y, utf8Text);
+  canvas.Font.Size = size;
+}
+
+HudLimits LimitsOf(const HudLayout& hud) {
+  HudLimits limits{};
+  limits.lifeLabel = hud.distanceLabel.x - kTextGap;
+  limits.distanceLabel = hud.clockLabel.x - kTextGap;
+  // The clock label's row holds the frame rate in some levels, and the fire
+  // hint's lines reach up beside it.
+  int clockRight = game::kScreenWidth;
+  if (hud.fps.y == hud.clockLabel.y && hud.fps.x > hud.clockLabel.x) clockRight = hud.fps.x;
+  if (hud.fireHint) clockRight = std::min(clockRight, kHintUpperLeft);
+  limits.clockLabel = clockRight - kTextGap;
+  limits.fireHint = game::kScreenWidth - kTextGap;
+  limits.pauseText = (hud.clockLabel.x > kPauseTextX ? hud.clockLabel.x : game::kScreenWidth) - kTextGap;
+  limits.banner = game::kScreenWidth - kTextGap;
+  return limits;
+}
 
 std::string DistanceText(std::int32_t distanceLeft) {
   return distanceLeft > 0 ? std::to_string(distanceLeft) + " m" : std::string("0 m");
@@ -154,9 +182,10 @@ void TForm1::DrawHud() {
   canvas.Font.Style = 0;
   canvas.Font.Size = kLabelSize;
   if (shown.frameRate) canvas.TextOut(hud.fps.x, hud.fps.y, std::to_string(*shown.frameRate));
-  canvas.TextOut(hud.lifeLabel.x, hud.lifeLabel.y, kLifeLabel);
-  canvas.TextOut(hud.clockLabel.x, hud.clockLabel.y, kClockLabel);
-  canvas.TextOut(hud.distanceLabel.x, hud.distanceLabel.y, kDistanceLabel);
+  const HudLimits limits = LimitsOf(hud);
+  TextOutWithin(canvas, hud.lifeLabel.x, hud.lifeLabel.y, sys::Tr(kLifeLabel), limits.lifeLabel);
+  TextOutWithin(canvas, hud.clockLabel.x, hud.clockLabel.y, sys::Tr(kClockLabel), limits.clockLabel);
+  TextOutWithin(canvas, hud.distanceLabel.x, hud.distanceLabel.y, sys::Tr(kDistanceLabel), limits.distanceLabel);
 
   canvas.Font.Style = game::fsBold;
   canvas.Font.Size = kValueSize;
@@ -167,7 +196,7 @@ void TForm1::DrawHud() {
   canvas.Pen.Color = game::clRed;
   canvas.Rectangle(kBarFrameLeft, kBarTop, kBarFrameRight, kBarBottom);
 
-  if (hud.fireHint) DrawFireHint(canvas);
+  if (hud.fireHint) DrawFireHint(canvas, limits.fireHint);
 
   DrawLifeBar(canvas, shown.lives);
   canvas.Release();

@@ -4,17 +4,43 @@
 // the display, the key commands and their tests.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "levels/level_config.h"
 #include "levels/race_state.h"
+#include "platform/game/canvas.h"
+#include "platform/system/translation.h"
 
 namespace trassa::levels {
 
-inline constexpr const char* kLifeLabel = "Жизни:";
-inline constexpr const char* kClockLabel = "Время:";
-inline constexpr const char* kDistanceLabel = "Осталось проехать:";
-// Two spaces after the key's name.
-inline constexpr const char* kFireHintText = "ПРОБЕЛ  - Огонь";
-inline constexpr const char* kPauseText = "Пауза";
+// The texts in Russian, as marked for the catalogue; each is shown through
+// sys::Tr, in the player's language.
+inline constexpr const char* kLifeLabel = N_("Жизни:");
+inline constexpr const char* kClockLabel = N_("Время:");
+inline constexpr const char* kDistanceLabel = N_("Осталось проехать:");
+// TRANSLATORS: the fire key's name, two spaces, then what it does.
+inline constexpr const char* kFireHintText = N_("ПРОБЕЛ  - Огонь");
+inline constexpr const char* kPauseText = N_("Пауза");
+// The pause text's top-left corner and size in points (bold, yellow).
+inline constexpr int kPauseTextX = 300;
+inline constexpr int kPauseTextY = 440;
+inline constexpr int kPauseTextSize = 25;
+inline constexpr const char* kFinishText = N_("Финиш");
+inline constexpr const char* kGameOverText = N_("Конец игры");
+inline constexpr const char* kPressEscText = N_("нажмите ESC");
+
+// Draws a text of the display with its left at x, in the canvas's font or,
+// when it would reach beyond `right` (a translation longer than the Russian
+// text it stands for), a size smaller until it fits, at least
+// kSmallestTextSize; the canvas's font size stays as it was.
+inline constexpr int kSmallestTextSize = 5;
+void TextOutWithin(game::TCanvas& canvas, int x, int y, std::string_view utf8Text, int right);
+
+// Where each text of the display must end: before the next item of its row.
+struct HudLimits {
+  int lifeLabel, distanceLabel, clockLabel, fireHint, pauseText, banner;
+};
+HudLimits LimitsOf(const HudLayout& hud);
 
 // The characters the P key types (pause and resume, and a watcher's hold),
 // and the ones the G key types (the best run's ghost on and off), with the

@@ -14,6 +14,7 @@
 #include "platform/system/run_error.h"
 #include "platform/system/settings.h"
 #include "shared/chain_files.h"
+#include "platform/system/translation.h"
 #include "shared/race_lock.h"
 #include "shared/replay_file.h"
 #include "shared/texts.h"
@@ -42,7 +43,7 @@ void ChooseRun(const LevelConfig& config, FormOptions& options) {
         replay && shared::ReplayFits(*replay) ? TapeOfLevel(*replay, config.number) : std::nullopt;
     if (!tape) {
       // Nothing drives the level then; Esc leaves.
-      sys::ShowErrorBox(std::string(shared::kReplayUnreadableText));
+      sys::ShowErrorBox(std::string(sys::Tr(shared::kReplayUnreadableText)));
       return;
     }
     options.tape = *tape;
@@ -66,8 +67,11 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   // Before anything else opens a descriptor: the race lock the previous
   // program handed on waits at descriptor 3.  A level started beside a race
   // it is not part of refuses, and touches none of that race's files.
-  if (!shared::JoinRace()) {
-    sys::ShowErrorBox(shared::kRaceRunningText);
+  const bool joined = shared::JoinRace();
+  // Before any other thread, and before the first text is shown.
+  sys::UseLanguage();
+  if (!joined) {
+    sys::ShowErrorBox(std::string(sys::Tr(shared::kRaceRunningText)));
     return 1;
   }
   // Outlives everything that changes a setting (F2, Alt+Enter), and makes
@@ -80,7 +84,7 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
   options.level.windowTitle = shared::LevelWindowTitle(config.number);
-  options.level.screenshotFolder = std::string(shared::kGameName);
+  options.level.screenshotFolder = std::string(sys::Tr(shared::kGameName));
   options.pictures = pictures;
   options.sound = &speaker;
   ChooseRun(config, options);

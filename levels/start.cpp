@@ -9,6 +9,7 @@
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/text_file.h"
+#include "platform/system/translation.h"
 #include "shared/hand_over.h"
 
 namespace trassa::levels {
@@ -38,7 +39,7 @@ TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
     item.TransparentColor = entry.transparentColor;
     if (options.blankPictures)
       item.LoadBlank(entry.width, entry.height);
-    else if (const EmbeddedFile* file = FindEmbedded(options.pictures, entry.file))
+    else if (const EmbeddedFile* file = FindEmbedded(options.pictures, entry.file, sys::Language()))
       item.LoadFromFile({file->data, file->size});
   }
   // What drives the level is settled before anything of it runs, the seed

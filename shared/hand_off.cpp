@@ -74,10 +74,8 @@ bool RecordsUnwritable(int errnoValue) {
     case EROFS:
     case EACCES:
     case EPERM:
-    case EIO:
-      return true;
-    default:
-      return false;
+    case EIO: return true;
+    default: return false;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
+#include "platform/system/translation.h"
 #include "shared/chain_files.h"
 #include "shared/hand_over.h"
 #include "shared/line_format.h"
@@ -199,8 +200,11 @@ std::vector<std::string> EnterKeptEntries(const std::string& windowsDir) {
 }
 
 std::string KeptNotice(const std::string& error) {
-  return sys::Utf8ToCp1251("Результат не удалось внести в таблицу: ").value() + error +
-         sys::Utf8ToCp1251(". Время гонки сохранено и будет внесено при следующем запуске игры.").value();
+  // TRANSLATORS: %s is why the records could not be written.
+  return sys::WithValues(
+      sys::TrCp1251("Результат не удалось внести в таблицу: %s. Время гонки сохранено и будет внесено при "
+                    "следующем запуске игры."),
+      {error});
 }
 
 }  // namespace trassa::shared

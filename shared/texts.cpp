@@ -3,10 +3,11 @@
 
 namespace trassa::shared {
 
-std::string LevelWindowTitle(int level) { return std::string(kGameName) + " — " + std::to_string(level); }
+std::string LevelWindowTitle(int level) { return std::string(sys::Tr(kGameName)) + " — " + std::to_string(level); }
 
 std::string ReplayMarkText(std::string_view nameUtf8, bool held) {
-  return "Повтор: " + std::string(nameUtf8) + (held ? " — пауза" : "");
+  // TRANSLATORS: the mark of a watched replay; %s is the rider's name.
+  return sys::WithValues(held ? sys::Tr("Повтор: %s — пауза") : sys::Tr("Повтор: %s"), {nameUtf8});
 }
 
 std::string CheckReplayTimesText(std::string_view reproduced, std::string_view recorded) {
@@ -19,8 +20,9 @@ std::string CheckReplayRefusedText(std::string_view file, bool otherVersion) {
 }
 
 std::string NoRaceProgramText(std::string_view fromTemp, std::string_view fromGameFolder) {
-  return "Гонку нельзя начать. " + std::string(fromTemp) +
-         ". Из папки игры тоже нельзя: " + std::string(fromGameFolder) + ".";
+  // TRANSLATORS: the first %s says why the program cannot run from the temp
+  // folder, the second why not from the game folder.
+  return sys::WithValues(sys::Tr("Гонку нельзя начать. %s. Из папки игры тоже нельзя: %s."), {fromTemp, fromGameFolder});
 }
 
 }  // namespace trassa::shared

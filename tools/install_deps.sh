@@ -9,6 +9,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libx11-dev libxext-dev libxrender-dev libwayland-dev
   fonts-dejavu-core fonts-liberation2
   librsvg2-bin
+  # msgfmt and xgettext for the message catalogues; Python draws the
+  # pictures with words in each language at build time.
+  gettext python3
 )
 # Building the Debian package and checking the installed tree.
 packaging=(dpkg-dev file lintian desktop-file-utils appstream)

@@ -16,6 +16,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools', 'art'))
 import svg_file  # noqa: E402  (found through the path above)
+import words  # noqa: E402
+from words import T  # noqa: E402
 
 # Palette shared by every picture.
 kInk = '#0b0d10'
@@ -64,9 +66,19 @@ def _Stop(st):
 # differ from what it would write and fails if there are any.
 kCheckOnly = False
 kStale = []
+# With --language L --catalogue PATH --out FOLDER the pictures with words are
+# drawn in L into FOLDER, and --layout FILE lists their words (words.py).
+kOut = None
+kLayout = {}
 
 
 def Write(name, svg):
+    if svg.words:
+        kLayout[name] = {'width': svg.width, 'height': svg.height, 'defs': svg.defs, 'words': svg.words}
+    if kOut is not None:
+        if svg.words:
+            svg_file.WriteOrCheck(os.path.join(kOut, name), svg.Text(), False)
+        return
     if not svg_file.WriteOrCheck(os.path.join(HERE, name), svg.Text(), kCheckOnly):
         kStale.append(name)
 
@@ -252,26 +264,39 @@ def PlateButton(width, height, label, state, fontSize):
                      f'L {x},{h - 8 + dy} Z" fill="{slash}" opacity="{0.95 if i == 0 else 0.6}"/>')
     b.append('</g>')
     # The label: dark drop shadow, then the letters; the lit state adds a glow.
-    ty = h / 2 + fontSize * 0.36 + dy
-    font = (f'font-family="DejaVu Sans" font-stretch="condensed" font-weight="bold" '
-            f'font-size="{fontSize}" letter-spacing="{1.0 if fontSize >= 15 else 0.5}" '
-            'text-anchor="middle"')
-    cx = w / 2
-    b.append(f'<text x="{cx}" y="{ty + 1.2:.1f}" {font} fill="#000000" fill-opacity="0.85">{label}</text>')
+    # It stays between the slashes.
     if state == 'en':
-        b.append(f'<text x="{cx}" y="{ty:.1f}" {font} fill="{kOrange}" filter="url(#soft)">{label}</text>')
         fill = '#ffffff'
     elif state == 'down':
         fill = kOrangeLight
     else:
         fill = kSteelLight
-    b.append(f'<text x="{cx}" y="{ty:.1f}" {font} fill="{fill}">{label}</text>')
+    cx = w / 2
+
+    def Label(text, size):
+        ty = h / 2 + size * 0.36 + dy
+        font = (f'font-family="DejaVu Sans" font-stretch="condensed" font-weight="bold" '
+                f'font-size="{size}" letter-spacing="{1.0 if fontSize >= 15 else 0.5}" '
+                'text-anchor="middle"')
+        out = [f'<text x="{cx}" y="{ty + 1.2:.1f}" {font} fill="#000000" fill-opacity="0.85">{text}</text>']
+        if state == 'en':
+            out.append(f'<text x="{cx}" y="{ty:.1f}" {font} fill="{kOrange}" filter="url(#soft)">{text}</text>')
+        out.append(f'<text x="{cx}" y="{ty:.1f}" {font} fill="{fill}">{text}</text>')
+        return out
+    inner = 9 + (count - 1) * gap + sw + 6 + 1
+    b.extend(words.Words(svg, label, (inner, 3, w - inner, h - 3), Label, fontSize))
     return svg
 
 
-kMenu = [('BBut4', 'СТАРТ'), ('BBut5', 'РЕЗУЛЬТАТЫ'), ('BBut6', 'ПОМОЩЬ'),
-         ('BBut7', 'ОБ ИГРЕ'), ('BBut8', 'ВЫХОД')]
-kCardButtons = [('BBut10', 106, 38, 'СТАРТ'), ('BBut11', 105, 38, 'ОТМЕНА')]
+# The words are translated where they are drawn (words.Words); T marks them
+# for the catalogue here.
+def N_(text):
+    return text
+
+
+kMenu = [('BBut4', N_('СТАРТ')), ('BBut5', N_('РЕЗУЛЬТАТЫ')), ('BBut6', N_('ПОМОЩЬ')),
+         ('BBut7', N_('ОБ ИГРЕ')), ('BBut8', N_('ВЫХОД'))]
+kCardButtons = [('BBut10', 106, 38, N_('СТАРТ')), ('BBut11', 105, 38, N_('ОТМЕНА'))]
 
 
 def WriteButtons():
@@ -434,12 +459,16 @@ def Skin():
     ChequeredFlag(svg, w - 24 - 118, 52, 118, 62, 0.10, mirror=True)
     # The game's name above the menu.
     cx = kMenuLeft + kMenuWidth / 2
-    b.append(f'<text x="{cx + 2}" y="74" font-family="DejaVu Sans" font-weight="bold" font-style="oblique" '
-             'font-size="38" letter-spacing="5" text-anchor="middle" fill="#000000" '
-             'fill-opacity="0.6">ТРАССА</text>')
-    b.append(f'<text x="{cx}" y="71" font-family="DejaVu Sans" font-weight="bold" font-style="oblique" '
-             'font-size="38" letter-spacing="5" text-anchor="middle" fill="url(#logo)" '
-             f'stroke="#3a1600" stroke-width="1">ТРАССА</text>')
+
+    def Logo(text, size):
+        return [f'<text x="{cx + 2}" y="74" font-family="DejaVu Sans" font-weight="bold" font-style="oblique" '
+                f'font-size="{size}" letter-spacing="5" text-anchor="middle" fill="#000000" '
+                f'fill-opacity="0.6">{text}</text>',
+                f'<text x="{cx}" y="71" font-family="DejaVu Sans" font-weight="bold" font-style="oblique" '
+                f'font-size="{size}" letter-spacing="5" text-anchor="middle" fill="url(#logo)" '
+                f'stroke="#3a1600" stroke-width="1">{text}</text>']
+    # Between the two flags, above the menu's plate.
+    b.extend(words.Words(svg, 'ТРАССА', (146, 34, 416, 80), Logo, 38))
     # The calm plate under the menu column.
     px, py = kMenuLeft - 12, kMenuTop - 8
     pw, ph = kMenuWidth + 24, 4 * kMenuStep + kMenuHeight + 16
@@ -459,13 +488,19 @@ def Skin():
         x = 10 + i * 7
         b.append(f'<path d="M {x + 5},7 L {x + 9},7 L {x + 4},22 L {x},22 Z" fill="{kOrange}" '
                  f'stroke="#7a2e00" stroke-width="0.6" opacity="{1 - i * 0.25}"/>')
-    b.append('<text x="38" y="20.5" font-family="DejaVu Sans" font-weight="bold" font-size="14" '
-             'letter-spacing="2" fill="#ffffff" fill-opacity="0.7">ТРАССА</text>')
-    b.append(f'<text x="38" y="19.5" font-family="DejaVu Sans" font-weight="bold" font-size="14" '
-             f'letter-spacing="2" fill="{kGun}">ТРАССА</text>')
-    for dy, fill, opacity in ((1, '#ffffff', 0.55), (0, kGunLight, 1)):
-        b.append(f'<text x="126" y="{19 + dy}" font-family="DejaVu Sans" font-size="11" fill="{fill}" '
-                 f'fill-opacity="{opacity}">· мотогонки в трёх уровнях</text>')
+    def StripName(text, size):
+        return [f'<text x="38" y="20.5" font-family="DejaVu Sans" font-weight="bold" font-size="{size}" '
+                f'letter-spacing="2" fill="#ffffff" fill-opacity="0.7">{text}</text>',
+                f'<text x="38" y="19.5" font-family="DejaVu Sans" font-weight="bold" font-size="{size}" '
+                f'letter-spacing="2" fill="{kGun}">{text}</text>']
+
+    def Tagline(text, size):
+        return [f'<text x="126" y="{19 + dy}" font-family="DejaVu Sans" font-size="{size}" fill="{fill}" '
+                f'fill-opacity="{opacity}">{text}</text>'
+                for dy, fill, opacity in ((1, '#ffffff', 0.55), (0, kGunLight, 1))]
+    b.extend(words.Words(svg, 'ТРАССА', (36, 4, 122, 25), StripName, 14))
+    # TRANSLATORS: the title strip's line after the game's name, from its dot.
+    b.extend(words.Words(svg, '· мотогонки в трёх уровнях', (124, 4, 500, 25), Tagline, 11))
     # Window edge: a dark outline with a thin steel bevel inside it.
     b.append(f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{kInk}"/>')
     b.append(f'<path d="M 1.5,{kStripHeight + 1} L 1.5,{h - 1.5} L {w - 1.5},{h - 1.5} '
@@ -494,18 +529,27 @@ def Slashes(svg, x, y, height, count, colour=kOrange):
                         f'opacity="{1 - i * 0.3:.2f}"/>')
 
 
-def Heading(svg, x, y, text, size, anchor='middle', fill=kSteelLight, spacing=2):
-    font = (f'font-family="DejaVu Sans" font-weight="bold" font-size="{size}" '
-            f'letter-spacing="{spacing}" text-anchor="{anchor}"')
-    svg.body.append(f'<text x="{x}" y="{y + 1.5}" {font} fill="#000000" fill-opacity="0.8">{text}</text>')
-    svg.body.append(f'<text x="{x}" y="{y}" {font} fill="{fill}">{text}</text>')
+def ShadowedWords(svg, x, y, text, size, box, font, fill, shadow, shadowOpacity):
+    """Words with a dark shadow shifted by shadow (dx, dy) under them; font(size)
+    gives their font attributes, box (x0, y0, x1, y1) is where they may go."""
+    def Draw(shown, shownSize):
+        attributes = font(shownSize)
+        return [f'<text x="{x + shadow[0]}" y="{y + shadow[1]}" {attributes} fill="#000000" '
+                f'fill-opacity="{shadowOpacity}">{shown}</text>',
+                f'<text x="{x}" y="{y}" {attributes} fill="{fill}">{shown}</text>']
+    svg.body.extend(words.Words(svg, text, box, Draw, size))
 
 
-def Caption(svg, x, y, text, size, anchor='middle', fill='#ffffff', weight='normal', extra=''):
-    font = (f'font-family="DejaVu Sans" font-weight="{weight}" font-size="{size}" text-anchor="{anchor}"'
-            f'{extra}')
-    svg.body.append(f'<text x="{x + 1}" y="{y + 1}" {font} fill="#000000" fill-opacity="0.85">{text}</text>')
-    svg.body.append(f'<text x="{x}" y="{y}" {font} fill="{fill}">{text}</text>')
+def Heading(svg, x, y, text, size, box, anchor='middle', fill=kSteelLight, spacing=2):
+    ShadowedWords(svg, x, y, text, size, box,
+                  lambda s: (f'font-family="DejaVu Sans" font-weight="bold" font-size="{s}" '
+                             f'letter-spacing="{spacing}" text-anchor="{anchor}"'), fill, (0, 1.5), 0.8)
+
+
+def Caption(svg, x, y, text, size, box, anchor='middle', fill='#ffffff', weight='normal', extra=''):
+    ShadowedWords(svg, x, y, text, size, box,
+                  lambda s: f'font-family="DejaVu Sans" font-weight="{weight}" font-size="{s}" '
+                            f'text-anchor="{anchor}"{extra}', fill, (1, 1), 0.85)
 
 
 kEditLeft, kEditTop, kEditWidth, kEditHeight = 40, 64, 137, 27
@@ -526,9 +570,9 @@ def NameCard():
     b.append(f'<rect x="4" y="4" width="{w - 8}" height="24" fill="url(#band)"/>')
     b.append(f'<path d="M 4,28.5 L {w - 4},28.5" stroke="{kOrange}" stroke-width="1.5"/>')
     Slashes(svg, 12, 9, 14, 3)
-    Heading(svg, 40, 21, 'НОВАЯ ГОНКА', 11, anchor='start', spacing=1.5)
+    Heading(svg, 40, 21, 'НОВАЯ ГОНКА', 11, (38, 6, 211, 28), anchor='start', spacing=1.5)
     # Prompt, then the field frame the edit sits in.
-    Caption(svg, w / 2, 52, 'Введите имя:', 15, weight='bold')
+    Caption(svg, w / 2, 52, 'Введите имя:', 15, (8, 33, 210, 59), weight='bold')
     ex, ey, ew, eh = kEditLeft, kEditTop, kEditWidth, kEditHeight
     b.append(f'<rect x="{ex - 4}" y="{ey - 4}" width="{ew + 8}" height="{eh + 8}" rx="4" fill="url(#well)" '
              f'stroke="{kInk}" stroke-width="1"/>')
@@ -536,7 +580,7 @@ def NameCard():
              f'stroke="{kOrange}" stroke-width="1"/>')
     b.append(f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" fill="#ffffff"/>')
     # A quiet hint and a chequered band between the field and the buttons.
-    Caption(svg, w / 2, 130, 'удачи на трассе!', 12, fill='#c9d8ee')
+    Caption(svg, w / 2, 130, 'удачи на трассе!', 12, (8, 112, 210, 148), fill='#c9d8ee')
     for row in range(2):
         for col in range(20):
             if (row + col) % 2 == 0:
@@ -549,7 +593,9 @@ def NameCard():
 
 
 kGridLeft, kGridTop, kGridWidth, kGridHeight = 8, 64, 305, 213
-kGridColumns = [('позиция', 42), ('игрок', 155), ('время', 102)]
+kGridColumns = [(N_('позиция'), 42), (N_('игрок'), 155), (N_('время'), 102)]
+kGridFrame = 2  # the grid's sunken frame, in pixels
+kCaptionSize = 9
 
 
 def Records():
@@ -559,21 +605,25 @@ def Records():
     svg.defs.append(LinearV('bar', [(0, '#4a515c'), (0.5, '#2b3038'), (1, '#1a1d22')]))
     b = svg.body
     Slashes(svg, 14, 14, 18, 3)
-    Heading(svg, w / 2, 32, 'РЕЗУЛЬТАТЫ', 20)
+    Heading(svg, w / 2, 32, 'РЕЗУЛЬТАТЫ', 20, (40, 8, 288, 40))
     Slashes(svg, w - 14 - 18 * 0.33 - 4 - 14, 14, 18, 3)
     b.append(f'<path d="M 60,40.5 L {w - 60},40.5" stroke="{kOrange}" stroke-width="1.5"/>')
     # Column captions on a steel bar right above the grid.
     gx, gy = kGridLeft, kGridTop
     b.append(f'<rect x="{gx}" y="{gy - 18}" width="{kGridWidth}" height="18" fill="url(#bar)" '
              f'stroke="{kInk}"/>')
-    x = gx
+    # Each caption over its column, all in one size; the dividers stand on the
+    # grid's own lines: the grid draws a two-pixel frame, then each column
+    # followed by a one-pixel line.
+    x = gx + kGridFrame
     for i, (text, width) in enumerate(kGridColumns):
-        Caption(svg, x + width / 2, gy - 5.5, text, 9 if width < 60 else 11, fill=kOrangeLight,
-                weight='bold', extra=' font-stretch="condensed"' if width < 60 else '')
+        Caption(svg, x + width / 2, gy - 5.5, text, kCaptionSize, (x + 1, gy - 17, x + width - 1, gy - 1),
+                fill=kOrangeLight, weight='bold', extra=' font-stretch="condensed"')
         x += width
         if i < len(kGridColumns) - 1:
             b.append(f'<path d="M {x + 0.5},{gy - 16} L {x + 0.5},{gy - 2}" stroke="{kSteel}" '
                      'stroke-opacity="0.5"/>')
+        x += 1
     # White ground under the grid, in a thin dark frame.
     b.append(f'<rect x="{gx - 1.5}" y="{gy - 0.5}" width="{kGridWidth + 3}" height="{kGridHeight + 2}" '
              f'fill="none" stroke="{kInk}"/>')
@@ -665,7 +715,7 @@ def KeyCap(svg, x, y, w, h, label='', arrow=None, size=14):
                  f'font-size="{size}" text-anchor="middle" fill="{kSteelLight}">{label}</text>')
 
 
-def PoliceCar(p):
+def PoliceCar(svg, p):
     """A patrol saloon facing left, in a 190 x 58 box with the ground at y 52."""
     out = []
     out.append('<ellipse cx="96" cy="53" rx="92" ry="4" fill="#000000" opacity="0.45"/>')
@@ -678,8 +728,10 @@ def PoliceCar(p):
     out.append('<path d="M 108,7 L 112,7 L 112,20 L 108,20 Z" fill="#1a1d22"/>')
     # The blue stripe and the lettering on the doors.
     out.append('<path d="M 7,30 L 188,30 L 188,36 L 6,36 Z" fill="#1f4fb4"/>')
-    out.append('<text x="110" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="7.5" '
-               'text-anchor="middle" fill="#1f4fb4" letter-spacing="0.6">ПОЛИЦИЯ</text>')
+    out.extend(words.Words(svg, 'ПОЛИЦИЯ', (62, 37, 158, 46), lambda text, size: [
+        f'<text x="110" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="{size}" '
+        f'text-anchor="middle" fill="#1f4fb4" letter-spacing="0.6">{text}</text>'], 7.5))
+    svg.words[-1]['frame'] = 'police car'
     out.append('<path d="M 110,21 L 110,45 M 60,21 L 58,45" stroke="#6b737e" stroke-width="0.8"/>')
     # Head and tail lamps, the light bar on the roof.
     out.append('<path d="M 7,28 L 16,27 L 16,31 L 7,31 Z" fill="#fff3c8"/>')
@@ -738,40 +790,46 @@ def Help():
     b.append(f'<rect width="{w}" height="{h}" fill="url(#vignette)"/>')
     # Heading.
     Slashes(svg, 56, 24, 20, 3)
-    Heading(svg, w / 2, 42, 'Клавиши управления', 22, spacing=0.5)
+    Heading(svg, w / 2, 42, 'Клавиши управления', 22, (82, 16, 393, 50), spacing=0.5)
     Slashes(svg, w - 56 - 14 - 6.6 - 4, 24, 20, 3)
     b.append(f'<path d="M 130,52.5 L {w - 130},52.5" stroke="{kOrange}" stroke-width="2"/>')
     # Arrow keys in their usual inverted T, each with its caption.
     k, gap = 40, 5
     ux, uy = 118, 76
+    px = 290  # the keys of the pause and of leaving the race
+    sx, sy, sw = 38, 222, 200  # the space bar
     KeyCap(svg, ux, uy, k, k, arrow='up')
     KeyCap(svg, ux - k - gap, uy + k + gap, k, k, arrow='left')
     KeyCap(svg, ux, uy + k + gap, k, k, arrow='down')
     KeyCap(svg, ux + k + gap, uy + k + gap, k, k, arrow='right')
-    Caption(svg, ux + k + 8, uy + 24, 'вверх', 14, anchor='start')
-    Caption(svg, ux - k - gap - 8, uy + k + gap + 24, 'влево', 14, anchor='end')
-    Caption(svg, ux + 2 * k + gap + 8, uy + k + gap + 24, 'вправо', 14, anchor='start')
-    Caption(svg, ux + k / 2, uy + 2 * k + gap + 20, 'вниз', 14)
-    # Pause and leaving the race.
-    px = 290
+    Caption(svg, ux + k + 8, uy + 24, 'вверх', 14, (ux + k + 6, uy, px - 8, uy + k), anchor='start')
+    Caption(svg, ux - k - gap - 8, uy + k + gap + 24, 'влево', 14, (4, uy + k + gap, ux - k - gap - 6, uy + 2 * k + gap),
+            anchor='end')
+    Caption(svg, ux + 2 * k + gap + 8, uy + k + gap + 24, 'вправо', 14,
+            (ux + 2 * k + gap + 6, uy + k + gap, px - 4, uy + 2 * k + gap), anchor='start')
+    Caption(svg, ux + k / 2, uy + 2 * k + gap + 20, 'вниз', 14, (ux - k - gap, uy + 2 * k + gap + 4, ux + 2 * k + gap, sy - 2))
     KeyCap(svg, px, uy, k, k, label='P', size=18)
-    Caption(svg, px + k + 12, uy + 25, 'пауза', 14, anchor='start')
+    Caption(svg, px + k + 12, uy + 25, 'пауза', 14, (px + k + 10, uy, w - 4, uy + k), anchor='start')
     KeyCap(svg, px, uy + k + gap, k + 6, k, label='Esc', size=14)
-    Caption(svg, px + k + 18, uy + k + gap + 18, 'выход', 14, anchor='start')
-    Caption(svg, px + k + 18, uy + k + gap + 34, 'в главное меню', 14, anchor='start')
+    Caption(svg, px + k + 18, uy + k + gap + 18, 'выход', 14, (px + k + 16, uy + k + gap, w - 4, uy + k + gap + 22),
+            anchor='start')
+    Caption(svg, px + k + 18, uy + k + gap + 34, 'в главное меню', 14,
+            (px + k + 16, uy + k + gap + 22, w - 4, uy + 2 * k + gap + 6), anchor='start')
     # The space bar fires in the third level.
-    sx, sy, sw = 38, 222, 200
     KeyCap(svg, sx, sy, sw, 36)
-    b.append(f'<text x="{sx + sw / 2}" y="{sy + 21}" font-family="DejaVu Sans" font-size="11" '
-             f'letter-spacing="3" text-anchor="middle" fill="{kSteel}">ПРОБЕЛ</text>')
-    Caption(svg, sx + sw / 2, sy + 58, 'ПРОБЕЛ — огонь (3-й уровень)', 13, weight='bold', fill=kOrangeLight)
+    b.extend(words.Words(svg, 'ПРОБЕЛ', (sx + 6, sy + 4, sx + sw - 6, sy + 28), lambda text, size: [
+        f'<text x="{sx + sw / 2}" y="{sy + 21}" font-family="DejaVu Sans" font-size="{size}" '
+        f'letter-spacing="3" text-anchor="middle" fill="{kSteel}">{text}</text>'], 11))
+    Caption(svg, sx + sw / 2, sy + 58, 'ПРОБЕЛ — огонь (3-й уровень)', 13, (4, sy + 42, 258, sy + 63), weight='bold',
+            fill=kOrangeLight)
     # The police car and its rule.
     b.append('<g transform="translate(274,196) scale(0.95)">')
-    b.append(PoliceCar('pc'))
+    b.append(PoliceCar(svg, 'pc'))
     b.append('</g>')
-    Caption(svg, 364, 272, 'в 1-м уровне полицейская', 13, weight='bold', fill=kOrangeLight)
-    Caption(svg, 364, 289, 'машина отнимает вдвое', 13, weight='bold', fill=kOrangeLight)
-    Caption(svg, 364, 306, 'больше жизней', 13, weight='bold', fill=kOrangeLight)
+    # TRANSLATORS: three lines under the police car, read as one sentence.
+    Caption(svg, 364, 272, 'в 1-м уровне полицейская', 13, (262, 259, 471, 276), weight='bold', fill=kOrangeLight)
+    Caption(svg, 364, 289, 'машина отнимает вдвое', 13, (262, 276, 471, 293), weight='bold', fill=kOrangeLight)
+    Caption(svg, 364, 306, 'больше жизней', 13, (262, 293, 471, 311), weight='bold', fill=kOrangeLight)
     b.append(f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{kInk}"/>')
     return svg
 
@@ -790,7 +848,10 @@ def Main():
 
 if __name__ == '__main__':
     kCheckOnly = '--check' in sys.argv[1:]
+    kOut, layout = words.Options(sys.argv[1:])
     Main()
+    if layout:
+        words.WriteLayout(layout, kLayout)
     if kStale:
         print('stale launcher sources: ' + ', '.join(kStale))
         sys.exit(1)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/audio/engine_voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace trassa::audio {
@@ -26,8 +27,6 @@ constexpr float kRoughPerTier = 0.08f;
 // The scale of the mix: the loudest ride (full throttle, fastest tier) peaks
 // near kPeak.
 constexpr float kLevel = 0.18f;
-// Parameters that cost a little to set are refreshed once a block.
-constexpr int kBlock = 32;
 
 int TierIndex(SpeedTier tier) { return static_cast<int>(tier); }
 
@@ -61,14 +60,24 @@ void EngineVoice::SetLoad(bool throttle, SpeedTier tier) {
 // twin's other cylinder) stands out a little.
 void EngineVoice::UpdateBlock() {
   const float load = load_.Value();
-  frequency_.SetTime(targetFrequency_ > frequency_.Value() ? kRiseSeconds : kFallSeconds, rate_);
+  const bool rising = targetFrequency_ > frequency_.Value();
+  // Nothing near the top of the band: the harmonics below it.
+  int inBand = 0;
+  while (inBand < kHarmonics && static_cast<double>(inBand + 1) * frequency_.Value() <= 0.4 * rate_) ++inBand;
+  // Once the glides have settled (a steady load), every block is set alike.
+  if (blockSet_ && load == blockLoad_ && rising == blockRising_ && inBand == blockInBand_) return;
+  blockSet_ = true;
+  blockLoad_ = load;
+  blockRising_ = rising;
+  blockInBand_ = inBand;
+
+  frequency_.SetTime(rising ? kRiseSeconds : kFallSeconds, rate_);
   const float tilt = 1.6f - 0.7f * load;
   float sum = 0.0f;
   for (int h = 0; h < kHarmonics; ++h) {
     float a = std::pow(static_cast<float>(h + 1), -tilt);
     if (h == 1) a *= 1.3f;
-    // Nothing near the top of the band.
-    if (static_cast<double>(h + 1) * frequency_.Value() > 0.4 * rate_) a = 0.0f;
+    if (h >= inBand) a = 0.0f;
     harmonics_[h] = a;
     sum += a;
   }
@@ -77,46 +86,67 @@ void EngineVoice::UpdateBlock() {
 }
 
 void EngineVoice::Render(std::span<float> out) {
-  for (float& sample : out) {
-    if (blockLeft_-- <= 0) {
+  // Block by block, since the harmonics change only between blocks.
+  while (!out.empty()) {
+    if (blockLeft_ <= 0) {
       UpdateBlock();
-      blockLeft_ = kBlock - 1;
+      blockLeft_ = kBlock;
     }
+    const std::size_t n = std::min(out.size(), static_cast<std::size_t>(blockLeft_));
+    RenderBlock(out.first(n));
+    blockLeft_ -= static_cast<int>(n);
+    out = out.subspan(n);
+  }
+}
+
+// Three passes, each sample computed as one sample at a time would be: what
+// runs on from sample to sample (the glides, the phases, the noise, the
+// filters) in order, but the harmonics of all the block's samples side by
+// side, where the processor can work on several at once.
+void EngineVoice::RenderBlock(std::span<float> out) {
+  const std::size_t n = out.size();
+  float c2[kBlock], current[kBlock], rough[kBlock], gain[kBlock], lope[kBlock], rasp[kBlock], stroke[kBlock];
+  for (std::size_t i = 0; i < n; ++i) {
     const float f = frequency_.Next(targetFrequency_);
     load_.Next(targetLoad_);
-    const float rough = rough_.Next(targetRough_);
-    const float gain = gain_.Next(running_ ? 1.0f : 0.0f);
+    rough[i] = rough_.Next(targetRough_);
+    gain[i] = gain_.Next(running_ ? 1.0f : 0.0f);
 
     phase_ += f / rate_;
     if (phase_ >= 1.0) {
       phase_ -= 1.0;
       // Each stroke a little louder or softer than the last; the change is
       // glided over a few milliseconds.
-      strokeTarget_ = 1.0f + 0.35f * rough * noise_.Next();
+      strokeTarget_ = 1.0f + 0.35f * rough[i] * noise_.Next();
     }
     halfPhase_ += 0.5 * f / rate_;
     if (halfPhase_ >= 1.0) halfPhase_ -= 1.0;
 
     // The harmonics by the angle-sum recurrence: one sine and one cosine a sample.
     const double x = synth::kTwoPi * phase_;
-    const float c2 = 2.0f * static_cast<float>(std::cos(x));
-    float previous = 0.0f;
-    float current = static_cast<float>(std::sin(x));
-    float body = 0.0f;
-    for (float a : harmonics_) {
-      body += a * current;
-      const float next = c2 * current - previous;
-      previous = current;
-      current = next;
-    }
-    const float lope = static_cast<float>(std::sin(synth::kTwoPi * halfPhase_));
+    const float cosine = static_cast<float>(std::cos(x));
+    c2[i] = 2.0f * cosine;
+    current[i] = static_cast<float>(std::sin(x));
+    lope[i] = static_cast<float>(std::sin(synth::kTwoPi * halfPhase_));
     // The rasp pulses with the firing: loudest at the start of each stroke.
-    const float window = 0.5f + 0.5f * static_cast<float>(std::cos(x));
-    const float rasp = raspFilter_.Process(noise_.Next()) * window * window;
+    const float window = 0.5f + 0.5f * cosine;
+    rasp[i] = raspFilter_.Process(noise_.Next()) * window * window;
+    stroke[i] = stroke_.Next(strokeTarget_);
+  }
 
-    const float stroke = stroke_.Next(strokeTarget_);
-    const float mix = stroke * (body + 0.2f * rough * lope) + 1.6f * rough * rasp;
-    sample = kLevel * gain * toneFilter_.Process(mix);
+  float body[kBlock] = {}, previous[kBlock] = {};
+  for (float a : harmonics_) {
+    for (std::size_t i = 0; i < n; ++i) {
+      body[i] += a * current[i];
+      const float next = c2[i] * current[i] - previous[i];
+      previous[i] = current[i];
+      current[i] = next;
+    }
+  }
+
+  for (std::size_t i = 0; i < n; ++i) {
+    const float mix = stroke[i] * (body[i] + 0.2f * rough[i] * lope[i]) + 1.6f * rough[i] * rasp[i];
+    out[i] = kLevel * gain[i] * toneFilter_.Process(mix);
   }
 }
 

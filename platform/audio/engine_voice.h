@@ -38,6 +38,8 @@ class EngineVoice {
 
  private:
   void UpdateBlock();
+  // At most kBlock samples, all with this block's harmonics.
+  void RenderBlock(std::span<float> out);
 
   double rate_;
   synth::Noise noise_;
@@ -57,8 +59,15 @@ class EngineVoice {
   synth::OnePole toneFilter_;
   // Harmonic amplitudes for this block, already divided by their sum.
   static constexpr int kHarmonics = 16;
+  // Parameters that cost a little to set are refreshed once a block.
+  static constexpr int kBlock = 32;
   float harmonics_[kHarmonics] = {};
   int blockLeft_ = 0;
+  // What the block's parameters were last set from.
+  bool blockSet_ = false;
+  float blockLoad_ = 0.0f;
+  bool blockRising_ = false;
+  int blockInBand_ = 0;
 };
 
 }  // namespace trassa::audio

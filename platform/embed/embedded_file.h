@@ -21,6 +21,20 @@ inline const EmbeddedFile* FindEmbedded(std::span<const EmbeddedFile> files,
   return nullptr;
 }
 
+// A picture with words is carried once per language: "en/Car.png" beside
+// the Russian "Car.png".  Finds the file in `language` where the table has
+// it, else the Russian one.
+inline const EmbeddedFile* FindEmbedded(std::span<const EmbeddedFile> files, std::string_view name,
+                                        std::string_view language) {
+  for (const EmbeddedFile& f : files) {
+    const std::string_view stored = f.name;
+    if (stored.size() == language.size() + 1 + name.size() && stored.starts_with(language) &&
+        stored[language.size()] == '/' && stored.ends_with(name))
+      return &f;
+  }
+  return FindEmbedded(files, name);
+}
+
 }  // namespace trassa
 
 // Declares the table function that trassa_embed(<library> ...) defines.

@@ -222,6 +222,10 @@ bool TDXDraw::CreatePresenter() {
     if (presenter != nullptr) presenterName_ = "wayland-shm";
   }
   if (presenter == nullptr) {
+    presenter = internal::CreateUnseenPresenter();
+    if (presenter != nullptr) presenterName_ = "unseen";
+  }
+  if (presenter == nullptr) {
     presenter = internal::CreateSurfacePresenter(w.window);
     if (presenter != nullptr) presenterName_ = "window-surface";
   }
@@ -292,7 +296,7 @@ void TDXDraw::ComposeIfDue() {
 }
 
 void TDXDraw::ServicePacer() {
-  if (pacer_ == nullptr || !pacer_->ReadyToTake()) return;
+  if (pacer_ == nullptr || holdPresents_ || !pacer_->ReadyToTake()) return;
   ComposeIfDue();
   pacer_->Take(surface_.Pixels());
 }

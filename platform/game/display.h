@@ -96,6 +96,10 @@ class TDXDraw {
   // composed).  Never waits for the screen.  Headless without a presenter:
   // nothing to show, and the frame is composed only when it is read.
   void Flip();
+  // While held, finished frames wait and nothing is handed to the
+  // presenter (the loop holds them over ticks it runs back to back, so the
+  // last of them is shown).
+  void HoldPresents(bool hold) { holdPresents_ = hold; }
   // Shows the waiting frame when the display can take it; the level's loop
   // calls this between handlers.
   void PresentPending();
@@ -113,8 +117,8 @@ class TDXDraw {
   long long PresentCount() const;
   long long FramesHandedOver() const;
   // Which presenter shows the frames ("x11-render" (the X server scales),
-  // "x11", "wayland-shm", "window-surface", "gl-renderer", "headless", "none"
-  // before set-up).
+  // "x11", "wayland-shm", "window-surface", "gl-renderer", "unseen" (SDL's
+  // dummy driver: nothing converted), "headless", "none" before set-up).
   const char* PresenterName() const { return presenterName_; }
   // Headless (tests): frames go to `presenter`, at most one every
   // `refreshMicros` of the display's clock.  Before Initialize.
@@ -155,6 +159,7 @@ class TDXDraw {
   bool fullScreen_ = true;
   bool composeDue_ = false;
   bool composing_ = false;
+  bool holdPresents_ = false;
   long long composed_ = 0;
   Surface565 surface_;
   std::unique_ptr<internal::TextCache> texts_;

@@ -128,10 +128,27 @@ bool LevelHost::Step() {
     if (!Running()) return false;
   }
   form_.DXInput.SetApplicationActive(active_);
-  form_.DXTimer.Idle(active_);
+  // Of the ticks run back to back after a wake only the last frame goes to
+  // the screen: the picture is as new as the wake.
+  TDXTimer& timer = form_.DXTimer;
+  const bool moreDue = TicksOfTheRunDue() > 1;
+  form_.DXDraw.HoldPresents(moreDue);
+  timer.Idle(active_);
+  form_.DXDraw.HoldPresents(false);
   // The newest frame, if the display could not take it when it was composed.
-  form_.DXDraw.PresentPending();
+  if (!moreDue) form_.DXDraw.PresentPending();
   return Running();
+}
+
+std::int64_t LevelHost::TicksOfTheRunDue() {
+  TDXTimer& timer = form_.DXTimer;
+  // A held tape runs no tick (Step), so none is due.
+  if (form_.Tape.Playing() && form_.Tape.Held()) return 0;
+  return active_ || !timer.ActiveOnly ? timer.TicksOfTheRunDue() : 0;
+}
+
+std::int64_t LevelHost::MicrosUntilWake() {
+  return form_.DXTimer.PlanWake(kLetTicksWaitMicros, form_.DXDraw.MicrosUntilPresent());
 }
 
 void LevelHost::ToggleWindowMode() { form_.DXDraw.SetFullScreen(!form_.DXDraw.FullScreen()); }
@@ -242,16 +259,22 @@ int RunLevelProgram(LevelForm& form) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Translate(event, host, form, devices);
     if (!host.Step()) break;
-    // Until the next tick: a waiting frame goes out with it, at most a tick
-    // later than it could, so presents wake the loop no more often.  With
-    // nothing to tick, until the next message or the next present of a
-    // waiting frame, whichever comes first.
+    // The rest of the run follows at once; what happens meanwhile is read
+    // after it (a run takes well under a millisecond).
+    bool running = true;
+    while (running && host.TicksOfTheRunDue() > 0) running = host.Step();
+    if (!running) break;
+    // While ticking, until the wake the timer plans: a few milliseconds of
+    // ticks at a time, or the next present, whichever comes first (a wake
+    // costs more than a tick).  With nothing to tick, until the next
+    // message or the next present of a waiting frame, whichever comes first.
+    // A watched replay the watcher holds runs nothing until let go.
     if (!form.DXTimer.Enabled() || !host.Active() || (form.Tape.Playing() && form.Tape.Held())) {
       const std::int64_t present = form.DXDraw.MicrosUntilPresent();
       const std::int64_t wait = present < 0 ? kIdleWaitMs : std::min<std::int64_t>(kIdleWaitMs, (present + 999) / 1000);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     } else {
-      const std::int64_t wait = form.DXTimer.MicrosUntilDue();
+      const std::int64_t wait = host.MicrosUntilWake();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
   }

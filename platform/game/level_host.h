@@ -136,6 +136,23 @@ class LevelHost {
   bool Step();
   bool Running() const;
 
+  // While the timer runs: microseconds until the loop's next wake (0: a
+  // tick is due now), which lets the ticks of up to kLetTicksWaitMicros
+  // after the next deadline wait and is never later than the moment the
+  // display can take the next frame; the loop then steps until no tick is
+  // due.  The ticks so run keep every rule of a tick run at its deadline
+  // (TDXTimer::PlanWake); of them, only the last frame is shown.
+  std::int64_t MicrosUntilWake();
+  // The ticks due now of the run begun at the planned wake (0 while the
+  // window is inactive): while there are any, the loop steps on without
+  // reading the window's events.
+  std::int64_t TicksOfTheRunDue();
+  // Two wakes a refresh of a 60 Hz display (wakes cost more than ticks):
+  // the loop wakes about 120 times a second instead of 1000, and a tick
+  // runs at most 8 ms after its deadline when the system wakes the loop on
+  // time.
+  static constexpr std::int64_t kLetTicksWaitMicros = 8000;
+
   // Ends the loop's life: tears the display down (DXDrawFinalize).
   void Finish();
 

@@ -19,6 +19,7 @@ void TDXTimer::Restart(std::int64_t nowMicros) {
   windowStartMs_ = nowMicros / 1000;
   lastTickMs_ = windowStartMs_;
   dueMicros_ = nowMicros;
+  wakeMicros_ = kNoWake;
 }
 
 void TDXTimer::SetEnabled(bool enabled) {
@@ -31,6 +32,29 @@ std::int64_t TDXTimer::MicrosUntilDue() {
   return std::max<std::int64_t>(0, dueMicros_ - clock_->NowMicros());
 }
 
+std::int64_t TDXTimer::PlanWake(std::int64_t waitMicros, std::int64_t wakeByMicros) {
+  const std::int64_t now = clock_->NowMicros();
+  if (now >= dueMicros_) return 0;
+  const std::int64_t wait = std::max<std::int64_t>(0, waitMicros);
+  std::int64_t wake = dueMicros_ + wait;
+  if (wakeByMicros >= 0 && wait > 0) {
+    const std::int64_t by = std::max(dueMicros_, now + wakeByMicros);
+    // Up to that moment in even steps, none longer than the wait: two
+    // wakes a display refresh rather than three, the last of them at it.
+    const std::int64_t steps = (by - dueMicros_ + wait - 1) / wait;
+    wake = steps <= 1 ? by : dueMicros_ + (by - dueMicros_) / steps;
+  }
+  wakeMicros_ = wake;
+  return wake - now;
+}
+
+std::int64_t TDXTimer::TicksOfTheRunDue() {
+  const std::int64_t now = clock_->NowMicros();
+  if (!enabled_ || now < dueMicros_ || dueMicros_ - wakeMicros_ >= kMaxCatchUpMicros) return 0;
+  const std::int64_t last = std::min(now, wakeMicros_ + kMaxCatchUpMicros - 1);
+  return (last - dueMicros_) / kMinTickMicros + 1;
+}
+
 bool TDXTimer::Idle(bool applicationActive) {
   const bool running = applicationActive || !ActiveOnly;
   const bool resumed = running && !wasActive_;
@@ -40,19 +64,25 @@ bool TDXTimer::Idle(bool applicationActive) {
   if (resumed) Restart(now);
   if (now < dueMicros_) return false;
 
+  // The moment the tick counts as run at: a tick the loop let wait (its
+  // deadline before the planned wake) as much earlier as it was let wait,
+  // as if the loop had woken at its deadline and been just as late.
+  const std::int64_t waited = std::max<std::int64_t>(0, std::min(wakeMicros_, now) - dueMicros_);
+  const std::int64_t tickMicros = now - waited;
+
   // One deadline a tick, a period apart.  A wake-up that came late (the
   // system's scheduler under load, a slow present) is made up by the next
   // ticks following at once, so the pace holds; a stall longer than
   // kMaxCatchUpMicros starts the deadlines anew from now instead, so it never
   // turns into a burst of ticks.
-  latestMicros_ = std::max(latestMicros_, now - dueMicros_);
+  latestMicros_ = std::max(latestMicros_, tickMicros - dueMicros_);
   dueMicros_ += kMinTickMicros;
-  if (now - dueMicros_ >= kMaxCatchUpMicros) {
+  if (tickMicros - dueMicros_ >= kMaxCatchUpMicros) {
     dueMicros_ = now + kMinTickMicros;
     ++stalls_;
   }
 
-  const std::int64_t nowMs = now / 1000;
+  const std::int64_t nowMs = tickMicros / 1000;
   ++tickCount_;
   const std::int64_t elapsedMs = nowMs - windowStartMs_;
   if (elapsedMs >= 1000) {

@@ -22,8 +22,7 @@ std::string IoErrorMessage(int errnoValue) {
     case EMFILE:
     case ENFILE:
       return "Too many open files";
-    case EBUSY:
-      return "File is busy";
+    case EBUSY: return "File is busy";
     case EACCES:
     case EPERM:
     case ETXTBSY:

@@ -18,6 +18,7 @@
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
 #include "platform/system/text_file.h"
+#include "platform/system/translation.h"
 
 namespace trassa::sys {
 namespace {
@@ -140,6 +141,18 @@ constexpr Key Text(std::string_view name, std::string_view comment) {
           [](const Settings& settings) { return std::string(Trim(FitText(settings.*kField, kMaxBytes))); }};
 }
 
+// "auto" or a language code (translation.h).
+template <auto kField>
+constexpr Key LanguageCode(std::string_view name, std::string_view comment) {
+  return {name, comment,
+          [](std::string_view value, Settings& settings) {
+            if (!IsLanguageCode(value)) return false;
+            settings.*kField = std::string(value);
+            return true;
+          },
+          [](const Settings& settings) { return settings.*kField; }};
+}
+
 constexpr Word<WindowMode> kWindowModes[] = {{"fullscreen", WindowMode::kFullScreen}, {"window", WindowMode::kWindow}};
 constexpr Word<bool> kOnOff[] = {{"on", true}, {"off", false}};
 
@@ -157,6 +170,8 @@ constexpr Key kKeys[] = {
                                              "# The name of the last race, which the name card opens with (UTF-8)."),
     Choice<&Settings::ghost, kOnOff>(
         "ghost", "# Racing your best: on or off, its ghost motorcycle and the split times. G switches it in a race."),
+    LanguageCode<&Settings::language>(
+        "language", "# The game's language: auto (the desktop's), ru, or a language of po/LINGUAS (en)."),
 };
 
 // Applies one "key=value" pair; false when a known key has a bad value.  An

@@ -49,6 +49,9 @@ struct Settings {
   bool ghost = true;
   // Lines of keys this version does not know, "key=value" as they were.
   std::vector<std::string> otherKeys = {};
+  // "auto" (the desktop's language), or a language code ("en", "ru"):
+  // platform/system/translation.h.
+  std::string language = "auto";
 
   bool operator==(const Settings&) const = default;
 };

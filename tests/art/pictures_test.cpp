@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,22 @@ const std::vector<ManifestRow>& Rows() {
 bool HasSource(const ManifestRow& row) { return fs::exists(fs::path(TRASSA_ART_SOURCE_DIR) / row.source); }
 std::string OutputPath(const ManifestRow& row) {
   return (fs::path(TRASSA_ART_DIR) / row.program / row.FileName()).string();
+}
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+// Whether a <text> of the SVG holds letters beyond ASCII: the Russian words
+// that the build draws in every language.
+bool HasRussianWords(const std::string& svg) {
+  for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+    const std::size_t open = svg.find('>', at);
+    const std::size_t close = svg.find('<', open);
+    if (open == std::string::npos || close == std::string::npos) break;
+    for (std::size_t i = open; i < close; ++i)
+      if (static_cast<unsigned char>(svg[i]) >= 0x80) return true;
+  }
+  return false;
 }
 std::string RawPath(const ManifestRow& row) {
   return (fs::path(TRASSA_ART_DIR) / row.program / (row.name + ".src.png")).string();
@@ -306,14 +324,27 @@ TEST(Pictures, EmbeddedTablesHoldEveryRenderedPicture) {
   for (const levels::LevelWithPictures& level : levels::AllLevelsWithPictures())
     tables.emplace(level.program, level.pictures);
   std::map<std::string, std::set<std::string>> expected;
+  const std::string languages = TRASSA_PICTURE_LANGUAGES;
   for (const ManifestRow* row : Rendered()) {
-    SCOPED_TRACE(row->program + "/" + row->FileName());
-    expected[row->program].insert(row->FileName());
-    const EmbeddedFile* file = FindEmbedded(tables.at(row->program), row->FileName());
-    ASSERT_NE(file, nullptr);
-    const std::vector<std::uint8_t> bytes = ReadBytes(OutputPath(*row));
-    ASSERT_EQ(file->size, bytes.size());
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data));
+    // The Russian picture, and where its source has Russian words, one in
+    // each language of the build.
+    std::vector<std::pair<std::string, std::string>> files = {{row->FileName(), OutputPath(*row)}};
+    const std::string source = ReadText(fs::path(TRASSA_ART_SOURCE_DIR) / row->source);
+    if (HasRussianWords(source)) {
+      std::istringstream list(languages);
+      for (std::string language; std::getline(list, language, ',');)
+        files.emplace_back(language + "/" + row->FileName(),
+                           (fs::path(TRASSA_ART_DIR) / row->program / language / row->FileName()).string());
+    }
+    for (const auto& [name, path] : files) {
+      SCOPED_TRACE(row->program + "/" + name);
+      expected[row->program].insert(name);
+      const EmbeddedFile* file = FindEmbedded(tables.at(row->program), name);
+      ASSERT_NE(file, nullptr);
+      const std::vector<std::uint8_t> bytes = ReadBytes(path);
+      ASSERT_EQ(file->size, bytes.size());
+      EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data));
+    }
   }
   for (const auto& [program, table] : tables)
     for (const EmbeddedFile& file : table)

@@ -3,6 +3,8 @@
 // a change of load or a pause never clicks, and it stays below its peak.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/audio/effects.h"
@@ -111,6 +113,40 @@ TEST(EngineVoice, StaysBelowItsPeakAndIsSilentUntilRunning) {
   const std::vector<float> loud = Render(engine, 3.0);
   EXPECT_LT(Peak(loud), EngineVoice::kPeak);
   EXPECT_GT(Rms(loud), 0.15f * EngineVoice::kPeak);
+}
+
+// The device asks for buffers of any size: the sound is the same sample for
+// sample however it is cut, through changes of load, pauses and the long
+// steady stretches where the voice's settings stay as they are.
+TEST(EngineVoice, TheSameSamplesWhateverTheBufferSizes) {
+  auto ride = [](std::initializer_list<std::size_t> sizes) {
+    EngineVoice engine(kRate);
+    std::vector<float> out;
+    std::vector<float> buffer(600);
+    std::size_t turn = 0;
+    for (int tenth = 0; tenth < 60; ++tenth) {
+      // Throttle in the first and the last 2 s; a pause from 3.0 to 3.3 s.
+      engine.SetLoad(tenth < 20 || tenth >= 40, static_cast<SpeedTier>(tenth / 20));
+      engine.SetRunning(tenth < 30 || tenth >= 33);
+      for (std::size_t left = static_cast<std::size_t>(kRate / 10); left > 0;) {
+        const std::size_t size = std::min(left, *(sizes.begin() + turn++ % sizes.size()));
+        engine.Render({buffer.data(), size});
+        out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
+        left -= size;
+      }
+    }
+    return out;
+  };
+  const std::vector<float> whole = ride({256});
+  ASSERT_EQ(whole.size(), static_cast<std::size_t>(6 * kRate));
+  EXPECT_GT(Rms(whole), 0.01);
+  for (const auto& sizes : {std::initializer_list<std::size_t>{1}, {31, 33}, {32}, {100, 7, 600}}) {
+    const std::vector<float> cut = ride(sizes);
+    ASSERT_EQ(cut.size(), whole.size());
+    std::size_t first = 0;
+    while (first < whole.size() && cut[first] == whole[first]) ++first;
+    EXPECT_EQ(first, whole.size()) << "first differing sample, buffers of " << *sizes.begin();
+  }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@
 # class WINDOW_CLASS and an icon.  Without SOUND_CHECK the sound is not heard.
 # With TRASSA_E2E_KEEP=1 the work folder (screenshots, logs) is kept; with
 # TRASSA_E2E_SHOTS=1 the levels are also shot every few tenths of a second
-# (tools/screenshots.sh picks from them); TRASSA_E2E_SCREEN sets the display's
+# and the launcher with its help and about panels (tools/screenshots.sh
+# picks from them); TRASSA_E2E_SCREEN sets the display's
 # size (WIDTHxHEIGHT, 1024x768 unless given).
 # TRASSA_LEVELS names the levels of a race in their order, as the build
 # lists them ("level_1 level_2 level_3"; ctest sets it).
@@ -206,7 +207,7 @@ keys() {  # key names, pressed one after another on the focused window
 # F12 on the focused window: within a deadline the game's pictures folder
 # holds one more PNG, of the given size.
 screenshot() {  # what, WIDTHxHEIGHT
-  local folder="$pictures/Трасса" before after newest size
+  local folder="$pictures/$game_name" before after newest size
   before=$(ls "$folder" 2>/dev/null | wc -l)
   xdotool key F12
   for _ in $(seq 1 50); do
@@ -220,6 +221,11 @@ screenshot() {  # what, WIDTHxHEIGHT
   [ "$size" = "$2" ] || fail "$1: the screenshot is $size, not $2"
   note "$1: F12 saved $newest, $size"
 }
+
+# The game's name as the windows' titles and the screenshots' folder spell
+# it in the language the race runs in (TRASSA_E2E_GAME_NAME; Russian unless
+# given).
+game_name=${TRASSA_E2E_GAME_NAME:-Трасса}
 
 # The window's title as the desktop shows it, both of its properties.
 check_title() {  # window, title
@@ -243,11 +249,21 @@ launcher_pid=$!
 chain_group=$launcher_pid
 launcher_window=$(window_of "$launcher_pid" 20) || fail "the launcher showed no window (see $work/game.log)"
 note "launcher window $launcher_window"
-check_title "$launcher_window" "Трасса"
+check_title "$launcher_window" "$game_name"
 sleep 0.5
 screenshot "the launcher" 562x452
 sleep 0.5
 import -window "$launcher_window" "$work/launcher.png" 2>/dev/null
+if [ "${TRASSA_E2E_SHOTS:-0}" = 1 ]; then
+  # The help and about panels too, each closed by its cross again.
+  click "$launcher_window" 284 220
+  import -window "$launcher_window" "$work/help.png" 2>/dev/null
+  click "$launcher_window" 497 84
+  click "$launcher_window" 284 276
+  sleep 4  # the credits scroll up into view
+  import -window "$launcher_window" "$work/about.png" 2>/dev/null
+  click "$launcher_window" 433 74
+fi
 if [ -n "$installed" ]; then
   # The desktop ties the window to its menu entry by the class.
   class=$(xprop -id "$launcher_window" WM_CLASS)
@@ -321,7 +337,7 @@ race() {
     pid=$(process_of "$temp/$level.exe" 60) || fail "$tag: $level did not start"
     win=$(window_of "$pid" 30) || fail "$tag: $level showed no window"
     note "$tag: $level runs as $pid, window $win"
-    check_title "$win" "Трасса — ${level#level_}"
+    check_title "$win" "$game_name — ${level#level_}"
     # In the second race, while the second level runs.
     [ "$tag" = second ] && [ "$level" = "${levels[1]:-}" ] && second_launcher_during_race "$win"
     [ "$by" = keys ] || xdotool mousemove 512 384
@@ -353,7 +369,7 @@ race() {
   launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: ${levels[-1]} did not start the launcher again"
   launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
   note "$tag: launcher back as $launcher_pid"
-  check_title "$launcher_window" "Трасса"
+  check_title "$launcher_window" "$game_name"
 }
 
 # The records panel on screen, as a screenshot of the launcher's window; by

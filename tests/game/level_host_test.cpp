@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/game/presenter.h"
@@ -370,6 +371,72 @@ TEST_F(SlowPresentTest, AFrameStillWaitingIsShownWhenTheTicksStopAndARepaintShow
   EXPECT_EQ(presenter->Shown(), (std::vector<std::uint16_t>{1, 6, 6}));
   EXPECT_EQ(presenter->Repaints(), (std::vector<bool>{false, false, true}));
   EXPECT_EQ(level.DXDraw.MicrosUntilPresent(), -1);  // nothing waits now
+}
+
+// A presenter on the loop's thread that notes the first pixel of every frame.
+class NotingPresenter : public Presenter {
+ public:
+  bool OwnThread() const override { return false; }
+  bool Present(std::span<const std::uint16_t> frame, bool) override {
+    shown.push_back(frame[0]);
+    return true;
+  }
+  std::vector<std::uint16_t> shown;
+};
+
+class KeyNotingLevel : public CountingLevel {
+ public:
+  using CountingLevel::CountingLevel;
+  void FormKeyPress(char& key) override { keys.push_back({key, ticks}); }
+  std::vector<std::pair<char, int>> keys;  // key, ticks run before it
+};
+
+// The level's loop as RunLevelProgram runs it: steps until nothing is due,
+// then sleeps until the planned wake, the system waking it a little late.
+TEST(WakingLoopTest, TicksAtTheirDeadlinesPresentsOfTheNewestTickAndKeysBetweenTicks) {
+  sys::ErrorBoxCapture box;
+  ManualClock clock;
+  KeyNotingLevel level{clock};
+  auto noting = std::make_unique<NotingPresenter>();
+  NotingPresenter& presenter = *noting;
+  level.DXDraw.UsePresenter(std::move(noting), 16'667);
+  LevelHost host{level};
+  ASSERT_TRUE(host.Start());
+  const std::int64_t lateness[] = {0, 300, 60, 700, 150};
+  int wakes = 0;
+  int keysAt = -1;
+  std::size_t shownBefore = 0;
+  for (;;) {
+    ASSERT_TRUE(host.Step());
+    const std::int64_t wait = host.MicrosUntilWake();
+    if (wait == 0) continue;
+    ASSERT_GT(wait, 0);
+    // A frame shown in this run is the run's last.
+    if (presenter.shown.size() > shownBefore) {
+      ASSERT_EQ(presenter.shown.back(), level.ticks) << wakes;
+    }
+    shownBefore = presenter.shown.size();
+    if (clock.NowMicros() >= 10'000'000) break;
+    // Once, a wake 15 ms late: its ticks are made up.
+    clock.AdvanceMicros(wait + (wakes == 300 ? 15'000 : lateness[wakes % 5]));
+    ++wakes;
+    if (wakes == 500) {
+      keysAt = level.ticks;
+      host.PushChar('a');
+      host.PushChar('b');
+    }
+  }
+  // A tick at every deadline from 0 to the last wake's moment.
+  EXPECT_EQ(level.ticks, clock.NowMicros() / 1000 + 1);
+  EXPECT_EQ(level.DXTimer.Stalls(), 0);
+  EXPECT_EQ(level.DXTimer.FrameRate(), 1000);
+  // Two wakes a refresh, not one a tick.
+  EXPECT_LE(wakes, 2 * 600 + 2);
+  // One present a refresh.
+  EXPECT_GE(presenter.shown.size(), 590u);
+  EXPECT_LE(presenter.shown.size(), 601u);
+  // Typed in the sleep: handled in order before the next tick.
+  EXPECT_EQ(level.keys, (std::vector<std::pair<char, int>>{{'a', keysAt}, {'b', keysAt}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace trassa::game {
@@ -177,6 +178,92 @@ TEST_F(TimerTest, UnpacedIdleLoopRunsAtMostAThousandTicksASecond) {
   EXPECT_GE(ticks, 1990);
   EXPECT_GE(timer.FrameRate(), 995);
   EXPECT_LE(timer.FrameRate(), 1001);
+}
+
+// The loop's planned wake: the wait after the next deadline, or the moment
+// it must be awake, reached in even steps no longer than the wait, never
+// before the next deadline; nothing planned while a tick is due.
+TEST_F(TimerTest, PlannedWakes) {
+  struct Case {
+    const char* label;
+    std::int64_t now, wait, wakeBy, want;  // microseconds after the last tick at 0
+  };
+  const Case cases[] = {
+      {"the wait after the next deadline", 0, 8'000, -1, 9'000},
+      {"later in the millisecond", 400, 8'000, -1, 9'000},
+      {"the moment to be awake comes first", 0, 8'000, 5'000, 5'000},
+      {"that moment before the next deadline", 0, 8'000, 300, 1'000},
+      {"two even steps to it", 0, 8'000, 16'667, 8'833},
+      {"three even steps to it", 0, 5'000, 16'000, 6'000},
+      {"no wait at all", 0, 0, 5'000, 1'000},
+  };
+  for (const Case& c : cases) {
+    ManualClock caseClock;
+    TDXTimer caseTimer(caseClock);
+    caseTimer.SetEnabled(true);
+    ASSERT_TRUE(caseTimer.Idle(true));
+    caseClock.SetMicros(c.now);
+    EXPECT_EQ(caseTimer.PlanWake(c.wait, c.wakeBy), c.want - c.now) << c.label;
+  }
+  clock.SetMicros(0);
+  timer.SetEnabled(true);
+  EXPECT_EQ(timer.PlanWake(8'000), 0);  // due now
+}
+
+// Ticks let wait count as run at their deadlines when the loop wakes as it
+// planned, and as late as the loop was otherwise: lagCount, FrameRate and
+// the catch-up limit are what a loop woken at every deadline would give.
+TEST_F(TimerTest, TicksLetWaitCountAsRunWhenTheLoopMeantToRunThem) {
+  clock.SetMicros(0);
+  timer.SetEnabled(true);
+  std::vector<int> runs;  // ticks of each wake
+  int moreWaiting = 0;
+  // The tick at 0, then 400 wakes 8 ms after the next deadline, each 700 us
+  // late: 3.6 s.
+  for (int wake = 0; wake <= 400; ++wake) {
+    int run = 0;
+    for (;;) {
+      const bool more = timer.TicksOfTheRunDue() > 1;
+      if (!timer.Idle(true)) break;
+      ++run;
+      moreWaiting += more ? 1 : 0;
+    }
+    runs.push_back(run);
+    clock.AdvanceMicros(timer.PlanWake(8'000) + 700);
+  }
+  EXPECT_EQ(runs.front(), 1);
+  EXPECT_EQ(std::count(runs.begin() + 1, runs.end(), 9), 400);
+  EXPECT_EQ(moreWaiting, 400 * 8);  // all but the last of each run
+  ASSERT_EQ(lags.size(), 3'601u);
+  EXPECT_EQ(std::count(lags.begin(), lags.end(), 1), 3'601);
+  // The rates as with a wake at every deadline: 1001 ticks in the first
+  // second (its start counted too), 1000 in each after.
+  EXPECT_EQ(std::count(ratesSeen.begin(), ratesSeen.end(), 1001), 1000);
+  EXPECT_EQ(ratesSeen.back(), 1000);
+  EXPECT_EQ(timer.Stalls(), 0);
+  EXPECT_EQ(timer.LatestMicros(), 700);
+}
+
+TEST_F(TimerTest, AWakeLaterThanPlannedByTheCatchUpLimitRestartsTheDeadlines) {
+  clock.SetMicros(0);
+  timer.SetEnabled(true);
+  ASSERT_TRUE(timer.Idle(true));
+  // Planned for 9000 (ticks due 1000 to 9000); woken 19.999 ms late: every
+  // tick made up, the first 27.999 ms behind its deadline.
+  clock.AdvanceMicros(timer.PlanWake(8'000) + 19'999);
+  EXPECT_EQ(timer.TicksOfTheRunDue(), 28);
+  int ticks = 0;
+  while (timer.Idle(true)) ++ticks;
+  EXPECT_EQ(ticks, 28);
+  EXPECT_EQ(timer.Stalls(), 0);
+  // Planned for 37000; woken 21 ms late: one tick, and the deadlines start
+  // anew a millisecond after it.
+  clock.AdvanceMicros(timer.PlanWake(8'000) + 21'000);
+  ticks = 0;
+  while (timer.Idle(true)) ++ticks;
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(timer.Stalls(), 1);
+  EXPECT_EQ(timer.MicrosUntilDue(), 1'000);
 }
 
 TEST_F(TimerTest, ActiveOnlyStopsWhileInactiveAndRestartsOnReturn) {

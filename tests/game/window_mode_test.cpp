@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/game/display.h"
 #include "platform/game/internal/key_codes.h"
 #include "platform/game/internal/window_fit.h"
 #include "platform/system/error_box.h"
 #include "platform/system/settings.h"
+#include "tests/support/env_override.h"
 #include "tests/support/scratch_home.h"
 
 namespace trassa::game {
@@ -82,15 +86,37 @@ class WindowModeTest : public ::testing::Test {
     display.Surface().FillRect(0, 0, 10, 10, 0xF800);
     display.Flip();
   }
-  // The window's framebuffer pixel at (x, y), as XRGB.
-  static std::uint32_t Shown(int x, int y) {
-    SDL_Surface* surface = SDL_GetWindowSurface(NewestWindow());
-    return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+  // The pixel at (x, y), as XRGB, of the newest picture the dummy driver
+  // saved of its window: all that anybody sees of it.
+  std::uint32_t Shown(int x, int y) const {
+    // SDL_window<id>-<update>.bmp, the updates numbered through the process.
+    std::string newest;
+    long newestUpdate = -1;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      const std::string name = entry.path().filename().string();
+      const std::size_t dash = name.rfind('-');
+      if (entry.path().extension() != ".bmp" || dash == std::string::npos) continue;
+      const long update = std::atol(name.c_str() + dash + 1);
+      if (update > newestUpdate) {
+        newestUpdate = update;
+        newest = entry.path().string();
+      }
+    }
+    SDL_Surface* saved = newest.empty() ? nullptr : SDL_LoadBMP(newest.c_str());
+    if (saved == nullptr) return 0xDEADBEEF;
+    SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(saved);
+    const std::uint32_t pixel = static_cast<const std::uint32_t*>(xrgb->pixels)[y * xrgb->pitch / 4 + x] & 0xFFFFFF;
+    SDL_FreeSurface(xrgb);
+    return pixel;
   }
   static void WindowSize(int& width, int& height) { SDL_GetWindowSize(NewestWindow(), &width, &height); }
 
   testing::TempFolder folder{"window-mode"};
   testing::DataHomeOverride home{folder.Path()};
+  // The dummy driver saves every update of the window here.
+  testing::CurrentFolderOverride inFolder{folder.Path()};
+  testing::EnvOverride saveFrames{"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"};
   sys::ErrorBoxCapture box;
   ManualClock clock;
 };
@@ -156,6 +182,23 @@ TEST_F(WindowModeTest, TheWindowIsShownWithTheFirstFrameOrAfterAQuarterSecondWit
   clock.AdvanceMs(1);
   display.PresentPending();
   EXPECT_NE(SDL_GetWindowFlags(NewestWindow()) & SDL_WINDOW_SHOWN, 0u);
+}
+
+// Nobody sees the dummy driver's window unless its updates are saved: then
+// nothing is converted, yet the frames count as shown and the window opens
+// with the first of them.
+TEST_F(WindowModeTest, UnderTheDummyDriverUnseenFramesAreNotConverted) {
+  testing::EnvOverride unsaved{"SDL_VIDEO_DUMMY_SAVE_FRAMES", std::nullopt};
+  TDXDraw display(TDXDraw::Mode::kWindow, clock);
+  ASSERT_TRUE(display.Initialize());
+  EXPECT_STREQ(display.PresenterName(), "unseen");
+  ShowFrame(display);
+  EXPECT_EQ(display.PresentCount(), 1);
+  EXPECT_NE(SDL_GetWindowFlags(NewestWindow()) & SDL_WINDOW_SHOWN, 0u);
+  clock.AdvanceMs(17);
+  ShowFrame(display);
+  EXPECT_EQ(display.PresentCount(), 2);
+  EXPECT_EQ(display.Pixel(0, 0), 0xF800);
 }
 
 }  // namespace

@@ -218,101 +218,111 @@ TEST_P(OddFileWhereAProgramReads, IsRefusedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OddFileWhereAProgramReads,
-    ::testing::Values(
-        ReadCase{"HandOverAtTheLauncherCleanUp",
-                 [](HostileFiles& t) {
-                   PlantFifo(t.Temp("buft.dat"));
-                   Messages shown = t.LauncherStart();
-                   EXPECT_FALSE(fs::exists(fs::symlink_status(t.Temp("buft.dat"))));
-                   return shown;
-                 },
-                 {}, false},
-        ReadCase{"HandOverAtTheSecondLevel",
-                 [](HostileFiles& t) {
-                   static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
-                   PlantFifo(t.Temp("buft.dat"));
-                   return t.StartLevel(levels::Level2Config());
-                 },
-                 {"File access denied"}, false},
-        ReadCase{"HandOverLinkedToAFifoAtTheThirdLevel",
-                 [](HostileFiles& t) {
-                   static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
-                   fs::remove(t.Temp("buft.dat"));
-                   PlantLink(t.Temp("buft.dat"), t.Outside("pipe"));
-                   return t.StartLevel(levels::Level3Config());
-                 },
-                 {"File access denied"}, false},
-        ReadCase{"FirstLevelCopyAtTheSecondLevel",
-                 [](HostileFiles& t) {
-                   static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
-                   PlantFifo(t.Temp("level_1.exe"));
-                   return t.StartLevel(levels::Level2Config());
-                 },
-                 {"File access denied"}, false},
-        ReadCase{"SecondLevelCopyAtTheThirdLevel",
-                 [](HostileFiles& t) {
-                   static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
-                   PlantFifo(t.Temp("level_2.exe"));
-                   // A copy that cannot be opened is passed over without a word.
-                   return t.StartLevel(levels::Level3Config());
-                 },
-                 {}, false},
-        ReadCase{"LauncherFolderFileAtTheLastFinish",
-                 [](HostileFiles& t) {
-                   auto& race = static_cast<OddFileWhereAProgramReads&>(t);
-                   race.RaceToLastLevel();
-                   PlantFifo(t.Temp("curd.dat"));
-                   const Messages shown = race.LastFinish();
-                   EXPECT_EQ(t.starts.size(), 3u) << "the launcher is not started";
-                   return shown;
-                 },
-                 {"File access denied"}, false},
-        ReadCase{"PlainScoresAtTheLastFinish",
-                 [](HostileFiles& t) {
-                   auto& race = static_cast<OddFileWhereAProgramReads&>(t);
-                   race.RaceToLastLevel();
-                   // The plain pair is brought up to date from beside the
-                   // launcher, so the race still lands.
-                   PlantFifo(t.Temp("ressc.dat"));
-                   return race.LastFinish();
-                 },
-                 {}, true},
-        ReadCase{"ScoresBesideTheLauncherAtTheRecordsPanel",
-                 [](HostileFiles& t) {
-                   PlantFifo(t.Game("ressc.dat"));
-                   EXPECT_EQ(t.LauncherStart(), Messages{});
-                   const Messages shown = t.OpenRecords();
-                   EXPECT_EQ(t.GridColumn(1), std::vector<std::string>(10, ""));
-                   fs::remove(t.Game("ressc.dat"));
-                   WriteBytes(t.Game("ressc.dat"), Scrambled(HostileFiles::OldTable().scores));
-                   return shown;
-                 },
-                 {"File access denied"}, false},
-        ReadCase{"NamesBesideTheLauncherAtTheRaceStart",
-                 [](HostileFiles& t) {
-                   PlantFifo(t.Game("resna.dat"));
-                   EXPECT_EQ(t.LauncherStart(), Messages{});
-                   const Messages shown = t.StartRace("Eve");
-                   EXPECT_TRUE(t.starts.empty());
-                   EXPECT_FALSE(fs::exists(t.Temp("ressc.dat")));
-                   fs::remove(t.Game("resna.dat"));
-                   WriteBytes(t.Game("resna.dat"), Scrambled(HostileFiles::OldTable().names));
-                   return shown;
-                 },
-                 {"File access denied"}, false},
-        ReadCase{"LevelProgramBesideTheLauncherAtTheRaceStart",
-                 [](HostileFiles& t) {
-                   PlantFifo(t.Game("level_2.dat"));
-                   EXPECT_EQ(t.LauncherStart(), Messages{});
-                   const Messages shown = t.StartRace("Eve");
-                   EXPECT_TRUE(t.starts.empty());
-                   EXPECT_FALSE(ui::App().Terminated()) << "the launcher stays open";
-                   EXPECT_EQ(FolderNames(t.Temp()), std::set<std::string>{});
-                   // The message names the file, wherever the game lies.
-                   EXPECT_EQ(shown, Messages{"Unsafe program " + t.Game("level_2.dat") + ": it is not a regular file"});
-                   return shown.empty() ? shown : Messages{"named"};
-                 },
-                 {"named"}, false}),
+    ::testing::Values(ReadCase{"HandOverAtTheLauncherCleanUp",
+                               [](HostileFiles& t) {
+                                 PlantFifo(t.Temp("buft.dat"));
+                                 Messages shown = t.LauncherStart();
+                                 EXPECT_FALSE(fs::exists(fs::symlink_status(t.Temp("buft.dat"))));
+                                 return shown;
+                               },
+                               {},
+                               false},
+                      ReadCase{"HandOverAtTheSecondLevel",
+                               [](HostileFiles& t) {
+                                 static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
+                                 PlantFifo(t.Temp("buft.dat"));
+                                 return t.StartLevel(levels::Level2Config());
+                               },
+                               {"File access denied"},
+                               false},
+                      ReadCase{"HandOverLinkedToAFifoAtTheThirdLevel",
+                               [](HostileFiles& t) {
+                                 static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
+                                 fs::remove(t.Temp("buft.dat"));
+                                 PlantLink(t.Temp("buft.dat"), t.Outside("pipe"));
+                                 return t.StartLevel(levels::Level3Config());
+                               },
+                               {"File access denied"},
+                               false},
+                      ReadCase{"FirstLevelCopyAtTheSecondLevel",
+                               [](HostileFiles& t) {
+                                 static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
+                                 PlantFifo(t.Temp("level_1.exe"));
+                                 return t.StartLevel(levels::Level2Config());
+                               },
+                               {"File access denied"},
+                               false},
+                      ReadCase{"SecondLevelCopyAtTheThirdLevel",
+                               [](HostileFiles& t) {
+                                 static_cast<OddFileWhereAProgramReads&>(t).RaceToLastLevel();
+                                 PlantFifo(t.Temp("level_2.exe"));
+                                 // A copy that cannot be opened is passed over without a word.
+                                 return t.StartLevel(levels::Level3Config());
+                               },
+                               {},
+                               false},
+                      ReadCase{"LauncherFolderFileAtTheLastFinish",
+                               [](HostileFiles& t) {
+                                 auto& race = static_cast<OddFileWhereAProgramReads&>(t);
+                                 race.RaceToLastLevel();
+                                 PlantFifo(t.Temp("curd.dat"));
+                                 const Messages shown = race.LastFinish();
+                                 EXPECT_EQ(t.starts.size(), 3u) << "the launcher is not started";
+                                 return shown;
+                               },
+                               {"File access denied"},
+                               false},
+                      ReadCase{"PlainScoresAtTheLastFinish",
+                               [](HostileFiles& t) {
+                                 auto& race = static_cast<OddFileWhereAProgramReads&>(t);
+                                 race.RaceToLastLevel();
+                                 // The plain pair is brought up to date from beside the
+                                 // launcher, so the race still lands.
+                                 PlantFifo(t.Temp("ressc.dat"));
+                                 return race.LastFinish();
+                               },
+                               {},
+                               true},
+                      ReadCase{"ScoresBesideTheLauncherAtTheRecordsPanel",
+                               [](HostileFiles& t) {
+                                 PlantFifo(t.Game("ressc.dat"));
+                                 EXPECT_EQ(t.LauncherStart(), Messages{});
+                                 const Messages shown = t.OpenRecords();
+                                 EXPECT_EQ(t.GridColumn(1), std::vector<std::string>(10, ""));
+                                 fs::remove(t.Game("ressc.dat"));
+                                 WriteBytes(t.Game("ressc.dat"), Scrambled(HostileFiles::OldTable().scores));
+                                 return shown;
+                               },
+                               {"File access denied"},
+                               false},
+                      ReadCase{"NamesBesideTheLauncherAtTheRaceStart",
+                               [](HostileFiles& t) {
+                                 PlantFifo(t.Game("resna.dat"));
+                                 EXPECT_EQ(t.LauncherStart(), Messages{});
+                                 const Messages shown = t.StartRace("Eve");
+                                 EXPECT_TRUE(t.starts.empty());
+                                 EXPECT_FALSE(fs::exists(t.Temp("ressc.dat")));
+                                 fs::remove(t.Game("resna.dat"));
+                                 WriteBytes(t.Game("resna.dat"), Scrambled(HostileFiles::OldTable().names));
+                                 return shown;
+                               },
+                               {"File access denied"},
+                               false},
+                      ReadCase{"LevelProgramBesideTheLauncherAtTheRaceStart",
+                               [](HostileFiles& t) {
+                                 PlantFifo(t.Game("level_2.dat"));
+                                 EXPECT_EQ(t.LauncherStart(), Messages{});
+                                 const Messages shown = t.StartRace("Eve");
+                                 EXPECT_TRUE(t.starts.empty());
+                                 EXPECT_FALSE(ui::App().Terminated()) << "the launcher stays open";
+                                 EXPECT_EQ(FolderNames(t.Temp()), std::set<std::string>{});
+                                 // The message names the file, wherever the game lies.
+                                 EXPECT_EQ(shown, Messages{"Unsafe program " + t.Game("level_2.dat") +
+                                                           ": it is not a regular file"});
+                                 return shown.empty() ? shown : Messages{"named"};
+                               },
+                               {"named"},
+                               false}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
 
 // Another account's FIFOs in an open per-user folder are removed before any

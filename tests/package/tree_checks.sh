@@ -7,22 +7,28 @@
 # installed_files.txt with their modes, every folder 0755; the menu entry and the metadata
 # valid and naming ID, the command, the icon and the window class; the icons
 # at their sizes; the manual page naming the version and the game folder;
-# the command's --version and --help, and its --check-replay refusing what
-# is no replay.  TRASSA_LEVELS names the levels
+# the command's --version and --help, in English where asked for, and its
+# --check-replay refusing what is no replay.  TRASSA_LEVELS names the levels
 # ("level_1 level_2 level_3", as the build lists them).  Calls fail (defined
 # by the caller) on the first fault.
 
 tree_checks_dir=$(dirname "${BASH_SOURCE[0]}")
 
 # "mode path" lines of the files the tree must hold, in path order, ID
-# filled in and a line with @LEVEL@ made for each level.
+# filled in, a line with @LEVEL@ made for each level and one with @LANGUAGE@
+# for each language of po/LINGUAS.
 expected_files() {
-  local level levels
+  local level levels language languages
   read -r -a levels <<<"${TRASSA_LEVELS:-}"
   [ ${#levels[@]} -gt 0 ] || fail "TRASSA_LEVELS names no levels"
+  read -r -a languages <<<"$(sed -e 's/#.*//' "$tree_checks_dir/../../po/LINGUAS" | tr '\n' ' ')"
+  local list=$tree_checks_dir/installed_files.txt
   {
-    grep -v -e '^#' -e '@LEVEL@' "$tree_checks_dir/installed_files.txt"
-    for level in "${levels[@]}"; do grep -v '^#' "$tree_checks_dir/installed_files.txt" | grep '@LEVEL@' | sed "s/@LEVEL@/$level/g"; done
+    grep -v -e '^#' -e '@LEVEL@' -e '@LANGUAGE@' "$list"
+    for level in "${levels[@]}"; do grep -v '^#' "$list" | grep '@LEVEL@' | sed "s/@LEVEL@/$level/g"; done
+    for language in "${languages[@]}"; do
+      grep -v '^#' "$list" | grep '@LANGUAGE@' | sed "s/@LANGUAGE@/$language/g"
+    done
   } | sed "s/@ID@/$1/g" | LC_ALL=C sort -k2
 }
 
@@ -107,9 +113,15 @@ $(diff <(echo "$expected") <(echo "$actual"))"
   local out
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/games/trassa" --version) || fail "trassa --version failed"
   [ "$out" = "trassa $version" ] || fail "trassa --version printed '$out'"
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/games/trassa" --help) || fail "trassa --help failed"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$top/games/trassa" --help) ||
+    fail "trassa --help failed"
   [[ "$out" == "Usage: trassa "* ]] && grep -q 'F12 screenshot' <<<"$out" &&
     grep -q 'GPL-3.0-or-later.*CC-BY-SA-4.0' <<<"$out" || fail "trassa --help printed '$out'"
+  # The installed catalogues are found: English asked for, English given.
+  [[ "$out" == *"«Трасса»"* ]] || fail "trassa --help in the C locale does not name «Трасса»: '$out'"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES LANGUAGE=en LANG=C.UTF-8 "$top/games/trassa" --help) ||
+    fail "trassa --help in English failed"
+  [[ "$out" == *"“Trassa”"* ]] || fail "trassa --help with LANGUAGE=en did not find the English catalogue: '$out'"
 
   # A file that is no replay, named relative to where the command is given
   # (the command itself works in the game folder), and a FIFO, which is

@@ -41,24 +41,20 @@ void LoadTestPictures(TForm1& form) {
   }
 }
 
-levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound) {
+levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& run) {
   levels::FormOptions options;
-  options.sound = sound;
+  options.sound = run.sound;
+  options.pictures = run.pictures;
   options.level.displayMode = game::TDXDraw::Mode::kHeadless;
   options.level.clock = &clock;
-  options.seed = seed;
+  options.seed = run.seed;
+  options.kind = run.kind;
+  options.record = run.record;
+  options.tape = run.tape;
+  options.watchedName = run.watchedName;
+  options.ghost = run.ghost;
+  options.ghostShown = run.ghostShown;
   return options;
-}
-
-levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& options) {
-  levels::FormOptions form = HeadlessOptions(clock, options.seed, options.sound);
-  form.kind = options.kind;
-  form.record = options.record;
-  form.tape = options.tape;
-  form.watchedName = options.watchedName;
-  form.ghost = options.ghost;
-  form.ghostShown = options.ghostShown;
-  return form;
 }
 
 LevelRun::LevelRun(const levels::LevelConfig& config, const RunOptions& options)

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "levels/level_config.h"
 #include "levels/level_form.h"
+#include "platform/embed/embedded_file.h"
 #include "platform/game/clock.h"
 #include "platform/game/level_host.h"
 #include "platform/system/error_box.h"
@@ -33,6 +35,9 @@ struct RunOptions {
   std::uint32_t seed = 12345;
   bool start = true;         // run FormCreate and the display set-up
   bool testPictures = true;  // else the items stay empty
+  // The pictures the level program carries instead of the test's (with
+  // testPictures false): what the player sees.
+  std::span<const EmbeddedFile> pictures = {};
   audio::SoundEvents* sound = nullptr;  // where the race's sound events go
   // How the level runs (levels::FormOptions): a race, recorded or not, or a
   // tape played; the best run to race against.
@@ -99,8 +104,8 @@ class SandboxedLevel : public LevelSandbox, public LevelRun {
       : LevelRun(config, options) {}
 };
 
-levels::FormOptions HeadlessOptions(game::Clock& clock, std::uint32_t seed, audio::SoundEvents* sound = nullptr);
-// The same with the run's kind, tape and ghost as `options` says.
-levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& options);
+// The form's options of a headless run on `clock`: the run's kind, tape
+// and ghost as `run` says.
+levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& run);
 
 }  // namespace trassa::testing

@@ -358,15 +358,25 @@ TEST_F(ProgramSafetyTest, NoProgramIsStartedThatAnotherAccountCouldChange) {
     std::function<void()> mend;
     std::string message;
   } cases[] = {
-      {"a link", [&] { std::filesystem::rename(program, folder + "/real");
-                       ASSERT_EQ(::symlink((folder + "/real").c_str(), program.c_str()), 0); },
-       [&] { std::filesystem::remove(program);
-             std::filesystem::rename(folder + "/real", program); },
+      {"a link",
+       [&] {
+         std::filesystem::rename(program, folder + "/real");
+         ASSERT_EQ(::symlink((folder + "/real").c_str(), program.c_str()), 0);
+       },
+       [&] {
+         std::filesystem::remove(program);
+         std::filesystem::rename(folder + "/real", program);
+       },
        "Unsafe program " + program + ": it is a link"},
-      {"a FIFO", [&] { std::filesystem::rename(program, folder + "/real");
-                       ASSERT_EQ(::mkfifo(program.c_str(), 0700), 0); },
-       [&] { std::filesystem::remove(program);
-             std::filesystem::rename(folder + "/real", program); },
+      {"a FIFO",
+       [&] {
+         std::filesystem::rename(program, folder + "/real");
+         ASSERT_EQ(::mkfifo(program.c_str(), 0700), 0);
+       },
+       [&] {
+         std::filesystem::remove(program);
+         std::filesystem::rename(folder + "/real", program);
+       },
        "Unsafe program " + program + ": it is not a regular file"},
       {"a file others may write", [&] { ASSERT_EQ(::chmod(program.c_str(), 0777), 0); },
        [&] { ASSERT_EQ(::chmod(program.c_str(), 0700), 0); },
@@ -403,7 +413,8 @@ TEST_F(ProgramSafetyTest, NoProgramIsStartedThatAnotherAccountCouldChange) {
   // A missing program starts nothing, but its folders are still judged.
   EXPECT_EQ(ProgramUnsafeReason(folder + "/level_9.exe"), "");
   ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-  EXPECT_EQ(ProgramUnsafeReason(folder + "/level_9.exe"), "Unsafe folder " + folder + ": other accounts can write to it");
+  EXPECT_EQ(ProgramUnsafeReason(folder + "/level_9.exe"),
+            "Unsafe folder " + folder + ": other accounts can write to it");
   ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
   // A folder open to all with the sticky bit (like /tmp) cannot have our
   // folder swapped in it.

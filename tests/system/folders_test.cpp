@@ -89,25 +89,43 @@ TEST_F(FoldersTest, ThePathUpToTheFolderIsWalkedNotTrusted) {
     std::function<void()> plant;
     std::string message;  // "" for none
   } cases[] = {
-      {"a part others may write", false, [&] { ASSERT_EQ(::mkdir(data.c_str(), 0777), 0);
-                                               ASSERT_EQ(::chmod(data.c_str(), 0777), 0); },
+      {"a part others may write", false,
+       [&] {
+         ASSERT_EQ(::mkdir(data.c_str(), 0777), 0);
+         ASSERT_EQ(::chmod(data.c_str(), 0777), 0);
+       },
        "Unsafe folder " + data + ": other accounts can write to it"},
-      {"a part the group may write", false, [&] { ASSERT_EQ(::mkdir(data.c_str(), 0770), 0);
-                                                  ASSERT_EQ(::chmod(data.c_str(), 0770), 0); },
+      {"a part the group may write", false,
+       [&] {
+         ASSERT_EQ(::mkdir(data.c_str(), 0770), 0);
+         ASSERT_EQ(::chmod(data.c_str(), 0770), 0);
+       },
        "Unsafe folder " + data + ": other accounts can write to it"},
-      {"a part of another account", true, [&] { ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
-                                                ASSERT_EQ(::chown(data.c_str(), other, other), 0); },
+      {"a part of another account", true,
+       [&] {
+         ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
+         ASSERT_EQ(::chown(data.c_str(), other, other), 0);
+       },
        "Unsafe folder " + data + ": it belongs to another account"},
-      {"a link of another account", true, [&] { ASSERT_EQ(::symlink(elsewhere.c_str(), data.c_str()), 0);
-                                                ASSERT_EQ(::lchown(data.c_str(), other, other), 0); },
+      {"a link of another account", true,
+       [&] {
+         ASSERT_EQ(::symlink(elsewhere.c_str(), data.c_str()), 0);
+         ASSERT_EQ(::lchown(data.c_str(), other, other), 0);
+       },
        "Unsafe folder " + data + ": it is a link of another account"},
       {"a link of ours to a part others may write", false,
-       [&] { ASSERT_EQ(::chmod(elsewhere.c_str(), 0757), 0);
-             ASSERT_EQ(::symlink(elsewhere.c_str(), data.c_str()), 0); },
+       [&] {
+         ASSERT_EQ(::chmod(elsewhere.c_str(), 0757), 0);
+         ASSERT_EQ(::symlink(elsewhere.c_str(), data.c_str()), 0);
+       },
        "Unsafe folder " + elsewhere + ": other accounts can write to it"},
       {"a link of ours", false, [&] { ASSERT_EQ(::symlink("elsewhere", data.c_str()), 0); }, ""},
-      {"a sticky part open to all", false, [&] { ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
-                                                 ASSERT_EQ(::chmod(data.c_str(), 01777), 0); }, ""},
+      {"a sticky part open to all", false,
+       [&] {
+         ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+         ASSERT_EQ(::chmod(data.c_str(), 01777), 0);
+       },
+       ""},
   };
   for (const auto& c : cases) {
     if (c.needsRoot && !asRoot) continue;

@@ -22,12 +22,23 @@ TEST(IoErrorMessage, RuntimeMessagesPerError) {
     int error;
     const char* message;
   } cases[] = {
-      {ENOENT, "File not found"},     {ENOTDIR, "Path not found"},     {EACCES, "File access denied"},
-      {EPERM, "File access denied"},  {EBUSY, "File is busy"},   {ETXTBSY, "File access denied"},
-      {EROFS, "File access denied"},  {EISDIR, "File access denied"},  {ENOSPC, "Disk full"},
-      {EDQUOT, "Disk full"},          {EFBIG, "Disk full"},            {EIO, "I/O error"},
-      {EMFILE, "Too many open files"}, {ENAMETOOLONG, "Invalid filename"}, {ELOOP, "File access denied"},
-      {ENXIO, "File access denied"},  {EXDEV, "I/O error 18"},
+      {ENOENT, "File not found"},
+      {ENOTDIR, "Path not found"},
+      {EACCES, "File access denied"},
+      {EPERM, "File access denied"},
+      {EBUSY, "File is busy"},
+      {ETXTBSY, "File access denied"},
+      {EROFS, "File access denied"},
+      {EISDIR, "File access denied"},
+      {ENOSPC, "Disk full"},
+      {EDQUOT, "Disk full"},
+      {EFBIG, "Disk full"},
+      {EIO, "I/O error"},
+      {EMFILE, "Too many open files"},
+      {ENAMETOOLONG, "Invalid filename"},
+      {ELOOP, "File access denied"},
+      {ENXIO, "File access denied"},
+      {EXDEV, "I/O error 18"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IoErrorMessage(c.error), c.message) << c.error;
@@ -48,10 +59,12 @@ TEST(PathInMessage, NamesThePathWholeAndPrintable) {
     std::string shown;
   } cases[] = {
       {"/srv/game", "/srv/game"},
-      {longPath, longPath},                                              // never cut
+      {longPath, longPath},                                        // never cut
       {"/\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0", "/\xC8\xE3\xF0\xE0"},  // UTF-8 Cyrillic in the code page
-      {"/bad\xff\xfe", "/bad?" "?"},                                        // not UTF-8: beyond ASCII as '?'
-      {"/a\nb\x1b[2J\x7f", "/a?b?[2J?"},                                  // control bytes
+      {"/bad\xff\xfe",
+       "/bad?"
+       "?"},                              // not UTF-8: beyond ASCII as '?'
+      {"/a\nb\x1b[2J\x7f", "/a?b?[2J?"},  // control bytes
   };
   for (const auto& c : cases) EXPECT_EQ(PathInMessage(c.path), c.shown) << c.path.substr(0, 40);
 }

@@ -35,7 +35,8 @@ namespace {
 TEST(SettingsText, RoundTripsEveryValue) {
   for (const Settings& settings :
        {Settings{}, Settings{true, 0, WindowMode::kWindow},
-        Settings{false, kMaxVolume, WindowMode::kFullScreen, kMaxLauncherScale, "Иван Petrov", false, {"colour=red"}}}) {
+        Settings{false, kMaxVolume, WindowMode::kFullScreen, kMaxLauncherScale, "Иван Petrov", false, {"colour=red"}, "en"},
+        Settings{.language = "ru"}}) {
     EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
   }
 }
@@ -69,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Settings{}},
         TextCase{"LauncherScale", "launcher_scale=2\n", Settings{false, 80, WindowMode::kFullScreen, 2}},
         TextCase{"LauncherScaleTooLarge", "launcher_scale=9\n", std::nullopt},
+        TextCase{"Language", "language=en\n", Settings{.language = "en"}},
+        TextCase{"LanguageWithTerritoryAndVariant", "language=sr_RS@latin\n", Settings{.language = "sr_RS@latin"}},
+        TextCase{"LanguageNamingAPath", "language=../en\n", std::nullopt},
+        TextCase{"LanguageEmpty", "language=\n", std::nullopt},
         TextCase{"LastName", "last_name= Анна Lee\n", Settings{false, 80, WindowMode::kFullScreen, 0, "Анна Lee"}},
         TextCase{"LastNameNotUtf8", "last_name=\xC0\xE0\n", std::nullopt},
         TextCase{"GhostOff", "ghost=off\n", Settings{false, 80, WindowMode::kFullScreen, 0, "", false}},
@@ -107,7 +112,7 @@ TEST_F(SettingsFile, TheFirstStartWritesEveryKeyWithItsDefaultAndAComment) {
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, FormatSettings(Settings{}));
   const std::vector<std::string> keys = {"mute=0", "volume=80", "window=fullscreen", "launcher_scale=0", "last_name=",
-                                         "ghost=on"};
+                                         "ghost=on", "language=auto"};
   std::vector<std::string> lines, found;
   for (std::size_t at = 0; at < text->size();) {
     const std::size_t end = text->find('\n', at);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the review pictures of the art:
 //
-//   art_sheet <manifest.tsv> <art dir> <sheet dir>
+//   art_sheet <manifest.tsv> <art dir> <sheet dir> [language]
 //
 // writes <sheet dir>/contact-sheet.svg with one PNG a pattern beside it (the
 // build turns the SVG into <art dir>/contact-sheet.png with rsvg-convert),
@@ -13,6 +13,10 @@
 // size under it; level pictures are shown as they look after the 16-bit
 // conversion with keyed pixels in magenta, and pictures with patterns are cut
 // apart, each pattern with its index.
+//
+// With a language, it writes <sheet dir>/contact-sheet-<language>.svg instead:
+// the page of that language, its pictures with words (<art dir>/<program>/
+// <language>/), and no mock frames.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -120,12 +124,14 @@ void LayOut(Group& group) {
   group.height = y + lineHeight;
 }
 
-void WriteSheet(const std::vector<ManifestRow>& rows, const fs::path& artDir, const fs::path& sheetDir) {
+void WriteSheet(const std::vector<ManifestRow>& rows, const fs::path& artDir, const fs::path& sheetDir,
+                const std::string& language) {
   fs::create_directories(sheetDir / "cells");
   std::map<std::string, std::vector<Group>> sections;
   const std::vector<std::string> order = {"level_1", "level_2", "level_3", "game"};
   for (const ManifestRow& row : rows) {
-    const fs::path path = artDir / row.program / row.FileName();
+    const fs::path path =
+        language.empty() ? artDir / row.program / row.FileName() : artDir / row.program / language / row.FileName();
     if (!fs::exists(path)) continue;
     const Image view = ViewOf(row, ReadPicture(path.string()));
     Group group;
@@ -135,7 +141,8 @@ void WriteSheet(const std::vector<ManifestRow>& rows, const fs::path& artDir, co
     for (int i = 0; i < count; ++i) {
       const int x0 = (i % row.Columns()) * row.ItemWidth();
       const int y0 = (i / row.Columns()) * row.ItemHeight();
-      const std::string file = "cells/" + row.program + "_" + row.name + "_" + std::to_string(i) + ".png";
+      const std::string file = "cells/" + language + (language.empty() ? "" : "_") + row.program + "_" + row.name +
+                               "_" + std::to_string(i) + ".png";
       WritePngRgba((sheetDir / file).string(), Crop(view, x0, y0, row.ItemWidth(), row.ItemHeight()));
       group.cells.push_back({file, row.ItemWidth(), row.ItemHeight(), count > 1 ? i : -1});
     }
@@ -180,7 +187,7 @@ void WriteSheet(const std::vector<ManifestRow>& rows, const fs::path& artDir, co
     y += lineHeight + 28;
   }
   const int height = y + kMargin;
-  std::ofstream out(sheetDir / "contact-sheet.svg");
+  std::ofstream out(sheetDir / (language.empty() ? "contact-sheet.svg" : "contact-sheet-" + language + ".svg"));
   out << "<?xml version='1.0' encoding='UTF-8'?>\n"
       << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kSheetWidth << "' height='" << height
       << "' viewBox='0 0 " << kSheetWidth << " " << height << "'>\n"
@@ -291,14 +298,15 @@ void WriteMockFrames(const std::vector<ManifestRow>& rows, const fs::path& artDi
 }  // namespace trassa::art
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: art_sheet <manifest.tsv> <art dir> <sheet dir>\n", stderr);
+  if (argc != 4 && argc != 5) {
+    std::fputs("usage: art_sheet <manifest.tsv> <art dir> <sheet dir> [language]\n", stderr);
     return 2;
   }
   try {
     const auto rows = trassa::art::ReadManifest(argv[1]);
-    trassa::art::WriteSheet(rows, argv[2], argv[3]);
-    trassa::art::WriteMockFrames(rows, argv[2]);
+    const std::string language = argc == 5 ? argv[4] : "";
+    trassa::art::WriteSheet(rows, argv[2], argv[3], language);
+    if (language.empty()) trassa::art::WriteMockFrames(rows, argv[2]);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "art_sheet: %s\n", e.what());

@@ -23,6 +23,7 @@ import random
 import sys
 
 import svg_file
+import words
 from svg_file import F, Pts, Svg
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,9 +36,20 @@ kFont = "'DejaVu Sans'"
 # drawings here are listed instead.
 kCheck = '--check' in sys.argv
 kDiffering = []
+# With --language L --catalogue PATH --out FOLDER the pictures with words are
+# drawn in L into FOLDER/<program>, and --layout FILE lists their words.
+kOut, kLayoutFile = words.Options(sys.argv[1:])
+kLayout = {}
 
 
 def Write(svg, program, name):
+    if svg.words:
+        kLayout[f'{program}/{name}.svg'] = {'width': svg.width, 'height': svg.height, 'defs': svg.defs,
+                                            'words': svg.words}
+    if kOut is not None:
+        if svg.words:
+            svg_file.WriteOrCheck(os.path.join(kOut, program, name + '.svg'), svg.Text(), False)
+        return
     path = os.path.join(ART, program, name + '.svg')
     if not svg_file.WriteOrCheck(path, svg.Text(), kCheck):
         kDiffering.append(os.path.relpath(path, ART))
@@ -385,8 +397,10 @@ def CarLook(svg, ox, body, paint, frame, police):
     if police:
         # Blue stripe, lettering and the light bar.
         parts.append('<rect x="4" y="23.8" width="121" height="5.6" fill="#1f4fb5"/>')
-        parts.append(f'<text x="70" y="28.3" font-family="{kFont}" font-size="5.4" font-weight="bold" '
-                     'fill="#ffffff" text-anchor="middle" letter-spacing="0.2">ПОЛИЦИЯ</text>')
+        parts.extend(words.Words(svg, 'ПОЛИЦИЯ', (6, 22, 123, 31), lambda text, size: [
+            f'<text x="70" y="28.3" font-family="{kFont}" font-size="{size}" font-weight="bold" '
+            f'fill="#ffffff" text-anchor="middle" letter-spacing="0.2">{text}</text>'], 5.4))
+        svg.words[-1]['frame'] = f'police car {frame}'
         parts.append('<rect x="58" y="3" width="7" height="4.5" rx="1" fill="#e0322b" stroke="#17181b" '
                      'stroke-width="0.6"/>')
         parts.append('<rect x="65" y="3" width="7" height="4.5" rx="1" fill="#2f6bff" stroke="#17181b" '
@@ -645,8 +659,9 @@ def Finish():
         if i % 2 == 0:
             p.append(f'<rect x="{44 + i * 5.05:.2f}" y="14" width="5.05" height="5" fill="{grey}" stroke="none"/>')
     p.append('<path d="M44,19 L150,19"/>')
-    p.append(f'<text x="97" y="40" font-family="{kFont}" font-size="18" font-weight="bold" '
-             f'text-anchor="middle" fill="{grey}" stroke="none" letter-spacing="1">ФИНИШ</text>')
+    p.extend(words.Words(svg, 'ФИНИШ', (45, 20, 149, 46), lambda text, size: [
+        f'<text x="97" y="40" font-family="{kFont}" font-size="{size}" font-weight="bold" '
+        f'text-anchor="middle" fill="{grey}" stroke="none" letter-spacing="1">{text}</text>'], 18))
     p.append('</g>')
     svg.Add(''.join(p))
     Write(svg, 'level_1', 'Finish1')
@@ -1025,6 +1040,8 @@ if __name__ == '__main__':
     BackFonLevel3()
     Barrier()
     Tracer()
+    if kLayoutFile:
+        words.WriteLayout(kLayoutFile, kLayout)
     if kDiffering:
         print('differ from their drawings: ' + ', '.join(kDiffering))
         sys.exit(1)

@@ -46,6 +46,7 @@ class Svg:
         self.defs = []
         self.body = []
         self.ids = 0
+        self.words = []  # what words.Words drew into it, for the fit test
 
     def Id(self, stem):
         self.ids += 1

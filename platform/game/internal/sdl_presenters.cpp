@@ -146,6 +146,20 @@ class GlPresenter final : public RendererPresenter {
 
 }  // namespace
 
+std::unique_ptr<Presenter> CreateUnseenPresenter() {
+  class Unseen final : public Presenter {
+   public:
+    bool OwnThread() const override { return false; }
+    bool Present(std::span<const std::uint16_t>, bool) override { return true; }
+  };
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "dummy") != 0) return nullptr;
+  // SDL reads the variable itself at every update; a hint of that name
+  // reads it too.
+  if (SDL_GetHint("SDL_VIDEO_DUMMY_SAVE_FRAMES") != nullptr) return nullptr;
+  return std::make_unique<Unseen>();
+}
+
 std::unique_ptr<Presenter> CreateSurfacePresenter(SDL_Window* window) {
   // SDL would otherwise back the surface with a renderer of its own (and,
   // on Linux, first make a GL context to see whether to).

@@ -15,6 +15,12 @@ namespace trassa::game::internal {
 // nullptr when the window has no surface.
 std::unique_ptr<Presenter> CreateSurfacePresenter(SDL_Window* window);
 
+// SDL's dummy driver, whose window nobody sees: a presenter that converts
+// nothing, since SDL's framebuffer of that window is read only when
+// SDL_VIDEO_DUMMY_SAVE_FRAMES has it save every update as a picture (then,
+// and under every other driver, nullptr: the window surface is used).
+std::unique_ptr<Presenter> CreateUnseenPresenter();
+
 // SDL's accelerated renderer (the window was created for OpenGL): the frame
 // converted into an XRGB8888 streaming texture, the format the GL renderer
 // takes without a conversion of its own, and drawn letterboxed; vsync off,
