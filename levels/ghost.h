@@ -62,8 +62,8 @@ class Ghost {
 
  private:
   struct Sample {
-    std::int64_t clock;      // the clock after the frame, in ticks
-    std::int64_t position;   // distance ridden, in 1/51 m (a metre's ticks)
+    std::int64_t clock;     // the clock after the frame, in ticks
+    std::int64_t position;  // distance ridden, in 1/51 m (a metre's ticks)
     std::int32_t distanceLeft;
     int y;
     int pattern;

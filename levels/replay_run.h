@@ -71,8 +71,8 @@ struct ReplayCheck {
     kNotThisVersion  // not a whole replay this build can play
   };
   Outcome outcome = Outcome::kNotThisVersion;
-  int recorded = 0;                 // the replay's score value
-  std::optional<int> reproduced;    // the total the levels reached; none when one did not finish
+  int recorded = 0;               // the replay's score value
+  std::optional<int> reproduced;  // the total the levels reached; none when one did not finish
 };
 
 // Plays the replay's levels one after another, each from the clock the

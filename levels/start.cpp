@@ -58,7 +58,9 @@ TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
 TForm1::~TForm1() = default;
 
 shared::ReplayLevel TForm1::ReplayPart() const {
-  return {config.number, partStart_, {state.ClockMinutes, state.ClockSeconds, state.ClockTicks},
+  return {config.number,
+          partStart_,
+          {state.ClockMinutes, state.ClockSeconds, state.ClockTicks},
           game::EncodeTape(Tape.Tape())};
 }
 

@@ -69,8 +69,8 @@ void TForm1::DrawReplayMark() {
   canvas.Brush.Style = game::TBrushStyle::bsClear;
   canvas.Font.Style = game::fsBold;
   canvas.Font.Size = kMarkSize;
-  const std::string text = shared::ReplayMarkText(FirstCharacters(watchedName_, kMarkNameCharacters),
-                                                  *picture_.watchMarkHeld);
+  const std::string text =
+      shared::ReplayMarkText(FirstCharacters(watchedName_, kMarkNameCharacters), *picture_.watchMarkHeld);
   // A shadow keeps it readable over the light sky.
   canvas.Font.Color = game::clBlack;
   canvas.TextOut(kMarkX + 1, kMarkY + 1, text);

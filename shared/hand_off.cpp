@@ -128,9 +128,8 @@ void RewriteHandOver(const std::string& windowsDir, const LevelFiles& files,
   file.Close();
 }
 
-void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
-                  const std::string& playerName, int clockMinutes, int& clockSeconds,
-                  int& clockTicks, const RaceReplay& replay) {
+void EnterRecords(const std::string& windowsDir, const LevelFiles& files, const std::string& playerName,
+                  int clockMinutes, int& clockSeconds, int& clockTicks, const RaceReplay& replay) {
   RaiseClock(clockSeconds, clockTicks);
   const std::string scorePath = windowsDir + std::string(files.scores);
   const std::string namePath = windowsDir + std::string(files.names);

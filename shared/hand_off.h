@@ -52,8 +52,7 @@ void RewriteHandOver(const std::string& windowsDir, const LevelFiles& files,
 // the entry is entered.  Nothing of the replay can stop, undo or hold back
 // the records: whatever fails of it is one line on standard error.
 using RaceReplay = std::function<std::optional<Replay>()>;
-void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
-                  const std::string& playerName, int clockMinutes, int& clockSeconds,
-                  int& clockTicks, const RaceReplay& replay = {});
+void EnterRecords(const std::string& windowsDir, const LevelFiles& files, const std::string& playerName,
+                  int clockMinutes, int& clockSeconds, int& clockTicks, const RaceReplay& replay = {});
 
 }  // namespace trassa::shared

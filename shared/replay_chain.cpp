@@ -41,8 +41,7 @@ std::optional<Replay> AssembleReplay(const std::string& windowsDir, const Replay
   replay.name = name;
   for (int number = 1; number < last.number; ++number) {
     const std::optional<Replay> part = ReadReplayFile(windowsDir + ReplayPartFile(number));
-    if (!part || !ReplayFits(*part) || part->levels.size() != 1 ||
-        part->levels[0].number != number)
+    if (!part || !ReplayFits(*part) || part->levels.size() != 1 || part->levels[0].number != number)
       return std::nullopt;
     const RaceClock expected = replay.levels.empty() ? RaceClock{} : replay.levels.back().end;
     if (part->levels[0].start != expected) return std::nullopt;

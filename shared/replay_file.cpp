@@ -51,8 +51,7 @@ class Reader {
   bool Clock(RaceClock& clock) {
     std::uint64_t minutes = 0, seconds = 0, ticks = 0;
     if (!Fixed(minutes, 4) || !Fixed(seconds, 1) || !Fixed(ticks, 1)) return false;
-    if (minutes > static_cast<std::uint64_t>(kMaxClockMinutes) || seconds > kMaxClockSeconds ||
-        ticks > kMaxClockTicks)
+    if (minutes > static_cast<std::uint64_t>(kMaxClockMinutes) || seconds > kMaxClockSeconds || ticks > kMaxClockTicks)
       return false;
     clock = {static_cast<int>(minutes), static_cast<int>(seconds), static_cast<int>(ticks)};
     return true;
@@ -128,8 +127,7 @@ std::optional<Replay> DecodeReplay(std::string_view bytes) {
     // A whole race numbers its levels from 1; a part holds one level.
     if (count > 1 && number != i + 1) return std::nullopt;
     level.number = static_cast<int>(number);
-    if (!in.Clock(level.start) || !in.Clock(level.end) || !in.Text(level.tape, 4, kMaxReplayBytes))
-      return std::nullopt;
+    if (!in.Clock(level.start) || !in.Clock(level.end) || !in.Text(level.tape, 4, kMaxReplayBytes)) return std::nullopt;
     replay.levels.push_back(std::move(level));
   }
   if (in.Left() != 0) return std::nullopt;
@@ -166,7 +164,9 @@ Replay NewReplay() {
 int ScoreValue(const RaceClock& clock) { return clock.minutes * 10000 + clock.seconds * 100 + clock.ticks; }
 
 std::string ScoreText(int value) {
-  const auto two = [](int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); };
+  const auto two = [](int n) {
+    return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+  };
   return std::to_string(value / 10000) + ":" + two(value / 100 % 100) + ":" + two(value % 100);
 }
 

@@ -37,10 +37,10 @@ struct RaceClock {
 };
 
 struct ReplayLevel {
-  int number = 0;       // 1 for the first level of the race
-  RaceClock start;      // as the level read it from the hand-over (0:0:0 for the first)
-  RaceClock end;        // as it handed it on, seconds and ticks raised
-  std::string tape;     // game::EncodeTape
+  int number = 0;    // 1 for the first level of the race
+  RaceClock start;   // as the level read it from the hand-over (0:0:0 for the first)
+  RaceClock end;     // as it handed it on, seconds and ticks raised
+  std::string tape;  // game::EncodeTape
   bool operator==(const ReplayLevel&) const = default;
 };
 

@@ -46,8 +46,8 @@ std::string NameOfSequence(std::uint64_t sequence) {
 
 struct Found {
   std::string path;
-  std::uint64_t fileSequence;        // from the name
-  std::optional<Replay> head;        // nothing: not a replay
+  std::uint64_t fileSequence;  // from the name
+  std::optional<Replay> head;  // nothing: not a replay
 };
 
 // Every entry of the folder named as a replay, with its head where it has one.
@@ -167,7 +167,8 @@ std::optional<std::string> GhostReplay(const std::string& recordsFolder, const s
 
 std::vector<RecordEntry> ReadPairRows(const std::string& recordsFolder, std::size_t count) {
   const std::string at = recordsFolder + "/";
-  const std::vector<std::string> scores = ReadShownLines(at + std::string(kRecordsPairNames[0]), count, kNumberLineLimit);
+  const std::vector<std::string> scores =
+      ReadShownLines(at + std::string(kRecordsPairNames[0]), count, kNumberLineLimit);
   const std::vector<std::string> names = ReadShownLines(at + std::string(kRecordsPairNames[1]), count, kNameLimit);
   std::vector<RecordEntry> rows;
   for (std::size_t i = 0; i < scores.size(); ++i) {

@@ -130,8 +130,7 @@ std::optional<RaceTape> DecodeTape(std::string_view bytes) {
     std::uint64_t delta = 0, coded = 0;
     RaceTape::RateChange change{};
     if (!in.Number(delta) || (!tape.rates.empty() && delta == 0) || !in.Number(coded)) return std::nullopt;
-    if (!NextFrame(tape.rates.empty() ? 0 : tape.rates.back().frame, delta, frames, change.frame))
-      return std::nullopt;
+    if (!NextFrame(tape.rates.empty() ? 0 : tape.rates.back().frame, delta, frames, change.frame)) return std::nullopt;
     const std::int64_t rate = UnZigZag(coded);
     if (std::llabs(rate) > kMaxRate || rate == previousRate) return std::nullopt;
     change.rate = static_cast<std::int32_t>(rate);
@@ -174,8 +173,7 @@ std::uint32_t TapeDeck::Seed(std::uint32_t fresh) {
 TDXInputStates TapeDeck::FrameStates(const TDXInputStates& fromDevices) {
   ++frame_;
   switch (mode_) {
-    case Mode::kOff:
-      return fromDevices;
+    case Mode::kOff: return fromDevices;
     case Mode::kRecording: {
       tape_.frames = frame_;
       const std::uint64_t bits = fromDevices.to_ullong();
@@ -193,8 +191,7 @@ TDXInputStates TapeDeck::FrameStates(const TDXInputStates& fromDevices) {
 
 int TapeDeck::FrameRate(int measured) {
   switch (mode_) {
-    case Mode::kOff:
-      return measured;
+    case Mode::kOff: return measured;
     case Mode::kRecording: {
       std::vector<RaceTape::RateChange>& rates = tape_.rates;
       // The level reads the rate within frames, where it stays constant; a

@@ -27,7 +27,7 @@ namespace trassa::game {
 
 struct RaceTape {
   struct StatesChange {
-    std::uint32_t frame;  // the states read from this frame on
+    std::uint32_t frame;   // the states read from this frame on
     std::uint64_t states;  // bit n: input state n (kInputStateCount bits)
     bool operator==(const StatesChange&) const = default;
   };

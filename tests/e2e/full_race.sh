@@ -481,7 +481,8 @@ watch() {
   for level in "${levels[@]}"; do
     pid=$(process_of "$temp/$level.exe" 60) || fail "$tag: $level did not start"
     [ -s "$temp/watch.dat" ] || fail "$tag: $level runs without the watch file"
-    win=$(window_of "$pid" 30) || fail "$tag: $level showed no window"
+    # What the screen shows instead (an error box, say) is kept for a look.
+    win=$(window_of "$pid" 30) || { shot "${tag}_${level}_no_window"; fail "$tag: $level showed no window (see ${tag}_${level}_no_window.png)"; }
     note "$tag: $level plays the replay as $pid"
     xdotool mousemove 512 384
     sleep 0.7

@@ -230,7 +230,6 @@ INSTANTIATE_TEST_SUITE_P(EitherFile, MissingPairFile, ::testing::Values("ressc.d
                            return std::string(info.param).substr(0, 5);
                          });
 
-
 // Watching a row's race: the rows with a replay are marked; a click on one
 // (or Return on it with the focus) starts the race's levels on a copy of the
 // replay in Temp, under the race's name, with nothing of a race of the

@@ -58,7 +58,8 @@ BestAt BestRunAfter(const LevelConfig& config, const shared::RaceClock& start, i
   SimulatedLevel best(config, ThrottleHeld(), start);
   for (int i = 0; i < frames; ++i) EXPECT_TRUE(best.NextFrame());
   const TMoto& moto = *best.Form().moto;
-  return {best.State(), static_cast<int>(std::trunc(moto.Y)), moto.AnimStart + static_cast<int>(std::trunc(moto.AnimPos))};
+  return {best.State(), static_cast<int>(std::trunc(moto.Y)),
+          moto.AnimStart + static_cast<int>(std::trunc(moto.AnimPos))};
 }
 
 class GhostTest : public ::testing::TestWithParam<const LevelConfig*> {
@@ -148,8 +149,8 @@ TEST_P(GhostTest, TheSplitTimeAtAMarkIsTheDifferenceOfTheClocks) {
   EXPECT_EQ(testing::CountColour(without, split, game::clRed), 0);
   // Nothing of the display's own values is covered: the distance's and the
   // clock's places, and the life bar, are as without it.
-  for (const testing::Box& kept : {testing::Box{230, 435, 299, 468}, testing::Box{400, 435, 640, 480},
-                                   testing::Box{0, 435, 120, 470}})
+  for (const testing::Box& kept :
+       {testing::Box{230, 435, 299, 468}, testing::Box{400, 435, 640, 480}, testing::Box{0, 435, 120, 470}})
     for (int y = kept.y1; y < kept.y2; ++y)
       for (int x = kept.x1; x < kept.x2; ++x)
         ASSERT_EQ(testing::PixelOf(with, x, y), testing::PixelOf(without, x, y)) << x << "," << y;

@@ -28,8 +28,8 @@
 #include "shared/scramble.h"
 #include "tests/support/byte_files.h"
 #include "tests/support/level_run.h"
-#include "tests/support/race_hash.h"
 #include "tests/support/levels.h"
+#include "tests/support/race_hash.h"
 
 namespace trassa::levels {
 namespace {
@@ -213,8 +213,8 @@ TEST_P(Replayed, WatchedItEndsAsTheRaceDid) {
     ASSERT_EQ(part->levels.size(), 1u);
     EXPECT_EQ(part->levels[0].number, config.number);
     EXPECT_EQ(game::DecodeTape(part->levels[0].tape), raced.tape);
-    const shared::RaceClock start = config.handOver.readsHandOverFile ? shared::RaceClock{3, 10, 10}
-                                                                      : shared::RaceClock{};
+    const shared::RaceClock start =
+        config.handOver.readsHandOverFile ? shared::RaceClock{3, 10, 10} : shared::RaceClock{};
     EXPECT_EQ(part->levels[0].start, start);
     EXPECT_EQ(part->levels[0].end,
               (shared::RaceClock{raced.state.ClockMinutes, raced.state.ClockSeconds, raced.state.ClockTicks}));
@@ -279,14 +279,15 @@ TEST(ReplayCheck, TheLevelsPlayedAgainGiveTheTimeTheRecordsReceived) {
     ASSERT_TRUE(last.closed);
     if (last.handOver) handOver = *last.handOver;
     const shared::RaceClock start = replay.levels.empty() ? shared::RaceClock{} : replay.levels.back().end;
-    replay.levels.push_back({config->number, start,
+    replay.levels.push_back({config->number,
+                             start,
                              {last.state.ClockMinutes, last.state.ClockSeconds, last.state.ClockTicks},
                              game::EncodeTape(last.tape)});
   }
   // The time the records received, as their score line.
   ASSERT_TRUE(last.pairScores.has_value());
-  const std::string scoreLine = shared::ShiftLine(last.pairScores->substr(0, last.pairScores->find('\r')),
-                                                  256 - shared::kScrambleOffset);
+  const std::string scoreLine =
+      shared::ShiftLine(last.pairScores->substr(0, last.pairScores->find('\r')), 256 - shared::kScrambleOffset);
   replay.value = std::stoi(scoreLine);
   EXPECT_EQ(replay.value, shared::ScoreValue(replay.levels.back().end));
 

@@ -81,7 +81,9 @@ TEST(ReplayFile, WhatIsNotExactlyAReplayIsNone) {
       {"a version too long", with([](Replay& r) { r.gameVersion.assign(33, '1'); })},
       {"no level", with([](Replay& r) { r.levels.clear(); })},
       {"levels out of order", with([](Replay& r) { std::swap(r.levels[0], r.levels[1]); })},
-      {"a level 0", with([](Replay& r) { r.levels = {{0, {}, {}, ""}}; })},
+      {"a level 0", with([](Replay& r) {
+         r.levels = {{0, {}, {}, ""}};
+       })},
       {"ten levels", with([](Replay& r) { r.levels.resize(10); })},
   };
   for (const auto& c : cases) EXPECT_FALSE(DecodeReplay(c.bytes).has_value()) << c.what;
@@ -106,8 +108,8 @@ class ReplaysFolder : public SharedFiles {
     std::filesystem::create_directories(Folder());
     Replay replay = Sample(value, name, sequence);
     if (otherBuild) replay.fingerprint = "0123";
-    const std::string file = std::string(10 - std::to_string(sequence).size(), '0') + std::to_string(sequence) +
-                             ".replay";
+    const std::string file =
+        std::string(10 - std::to_string(sequence).size(), '0') + std::to_string(sequence) + ".replay";
     WriteBytes(Folder() + "/" + file, EncodeReplay(replay));
     return file;
   }
@@ -176,7 +178,8 @@ TEST_F(ReplaysFolder, HostileFilesAreNoReplays) {
     EXPECT_LE(BytesReadSoFar() - before, kMaxReplayBytes + 2 * 1024 * 1024) << name;
   }
   const std::uint64_t before = BytesReadSoFar();
-  const std::vector<std::string> rows = ReplaysOfRows(launcherDir, std::vector<RecordEntry>(3, {281012, Sample().name}));
+  const std::vector<std::string> rows =
+      ReplaysOfRows(launcherDir, std::vector<RecordEntry>(3, {281012, Sample().name}));
   EXPECT_LE(BytesReadSoFar() - before, 5 * 64 * 1024u);
   EXPECT_EQ(NameOf(rows[0]), "0000000001.replay");
   // The sparse file begins as a replay: its head is one, its whole is none.

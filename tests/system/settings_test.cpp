@@ -35,7 +35,8 @@ namespace {
 TEST(SettingsText, RoundTripsEveryValue) {
   for (const Settings& settings :
        {Settings{}, Settings{true, 0, WindowMode::kWindow},
-        Settings{false, kMaxVolume, WindowMode::kFullScreen, kMaxLauncherScale, "Иван Petrov", false, {"colour=red"}, "en"},
+        Settings{
+            false, kMaxVolume, WindowMode::kFullScreen, kMaxLauncherScale, "Иван Petrov", false, {"colour=red"}, "en"},
         Settings{.language = "ru"}}) {
     EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
   }
@@ -111,8 +112,8 @@ TEST_F(SettingsFile, TheFirstStartWritesEveryKeyWithItsDefaultAndAComment) {
   const std::optional<std::string> text = ReadBytes(File());
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, FormatSettings(Settings{}));
-  const std::vector<std::string> keys = {"mute=0", "volume=80", "window=fullscreen", "launcher_scale=0", "last_name=",
-                                         "ghost=on", "language=auto"};
+  const std::vector<std::string> keys = {"mute=0",     "volume=80", "window=fullscreen", "launcher_scale=0",
+                                         "last_name=", "ghost=on",  "language=auto"};
   std::vector<std::string> lines, found;
   for (std::size_t at = 0; at < text->size();) {
     const std::size_t end = text->find('\n', at);
