@@ -299,6 +299,13 @@ second_launcher_during_race() {  # the running level's window
   note "a second launcher left the race's files alone: $after"
 }
 
+# The launcher a race's last level (or Esc) started again: sets
+# launcher_pid and launcher_window, or fails with $1.
+launcher_back() {
+  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$1"
+  launcher_window=$(window_of "$launcher_pid" 20) || fail "$1 (no window)"
+}
+
 # One race from the open launcher ($launcher_pid, $launcher_window) with the
 # name $1, by the mouse or (with "keys" as $3) by the keyboard alone;
 # afterwards both name the launcher that level_3 started.
@@ -366,8 +373,7 @@ race() {
     note "$tag: $level handed over"
   done
 
-  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: ${levels[-1]} did not start the launcher again"
-  launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
+  launcher_back "$tag: ${levels[-1]} did not start the launcher again"
   note "$tag: launcher back as $launcher_pid"
   check_title "$launcher_window" "$game_name"
 }
@@ -526,8 +532,7 @@ watch() {
     xdotool keyup Up
     note "$tag: $level ended"
   done
-  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: no launcher after the watched race"
-  launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher after the watched race showed no window"
+  launcher_back "$tag: no launcher after the watched race"
   sleep 1
   import -window "$launcher_window" "$work/${tag}_back.png" || fail "no screenshot of the launcher"
   # Back with the records panel open, as it was left.
