@@ -16,6 +16,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/locks.h"
 #include "platform/system/run_error.h"
+#include "platform/system/session_bus.h"
 #include "platform/system/settings.h"
 #include "platform/system/translation.h"
 #include "platform/ui/application.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     return trassa::launcher::CheckReplayFile(argv[2], stdout, stderr);
   }
   // Before any other thread, and before the first text is shown.
+  trassa::sys::DeclineSessionBusLaunch();
   trassa::sys::UseLanguage();
   if (const auto reply = trassa::launcher::CommandLineReply(
           std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0))) {

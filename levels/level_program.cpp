@@ -12,6 +12,7 @@
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
 #include "platform/system/run_error.h"
+#include "platform/system/session_bus.h"
 #include "platform/system/settings.h"
 #include "platform/system/translation.h"
 #include "shared/chain_files.h"
@@ -69,6 +70,7 @@ int RunLevel(const LevelConfig& config, std::span<const EmbeddedFile> pictures,
   // it is not part of refuses, and touches none of that race's files.
   const bool joined = shared::JoinRace();
   // Before any other thread, and before the first text is shown.
+  sys::DeclineSessionBusLaunch();
   sys::UseLanguage();
   if (!joined) {
     sys::ShowErrorBox(std::string(sys::Tr(shared::kRaceRunningText)));

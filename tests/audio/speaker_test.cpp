@@ -6,8 +6,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 
 #include "art/sound/sounds.h"
 #include "platform/audio/wav.h"
+#include "platform/system/session_bus.h"
 #include "platform/system/settings.h"
 #include "tests/audio/signal.h"
 #include "tests/support/scratch_home.h"
@@ -200,6 +205,47 @@ TEST_F(SpeakerTest, NoDeviceIsOneLineAndSilence) {
     EXPECT_EQ(Lines(out), 1) << out;
     EXPECT_NE(out.find("trassa: probe: no sound"), std::string::npos) << out;
   }
+}
+
+// Copies of this process forked since the counting began.
+std::atomic<int> forks{0};
+
+// In a fresh copy of the test: a desktop without a session bus (none named,
+// none in the runtime folder), the settings writer's thread running, and the
+// speaker opened as a level opens it; ends with the number of copies SDL's
+// use of D-Bus forked meanwhile.
+[[noreturn]] void OpenTheSpeakerWithoutABus(const std::string& runtime, bool decline, std::span<const EmbeddedFile> sounds) {
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  // The library looks for a bus launcher only on an X display (any name).
+  ::setenv("DISPLAY", ":9999", 1);
+  // The machine's own sound, as a player's level opens it.
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (decline) sys::DeclineSessionBusLaunch();
+  ::pthread_atfork(nullptr, [] { ++forks; }, nullptr);
+  {
+    const sys::SettingsWriter writer;
+    Speaker speaker("probe", sounds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::_Exit(std::min(forks.load(), 100));
+}
+
+// A copy forked while other threads run may wait forever on a lock one of
+// them held (seen as a level that never showed its window): a desktop
+// without a session bus makes SDL's sound fork none.
+TEST_F(SpeakerTest, NoCopyOfTheProgramIsForkedToLookForASessionBus) {
+  trassa::testing::TempFolder runtime("speaker-runtime");
+  const auto forksWithout = [&](bool decline) {
+    const pid_t child = ::fork();
+    if (child == 0) OpenTheSpeakerWithoutABus(runtime.Path(), decline, sounds_.Files());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const int looking = forksWithout(false);
+  if (looking == 0) GTEST_SKIP() << "SDL's sound does not look for a session bus here";
+  EXPECT_EQ(forksWithout(true), 0) << looking << " without declining";
 }
 
 void PressKey(SDL_Keycode key, bool repeat = false) {

@@ -42,6 +42,8 @@
 set -uo pipefail
 # shellcheck source=xvfb_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
+# shellcheck source=chain_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/chain_helpers.sh"
 
 installed=""
 if [ "${1:-}" = --installed ]; then
@@ -65,26 +67,6 @@ fail() {
   [ -n "${work:-}" ] && our_processes >&2
   [ -n "${work:-}" ] && { keep_work=1; echo "kept for a look: $work" >&2; }
   exit 1
-}
-note() { echo "[$(date +%T)] $*"; }
-# Whether a process runs.  A program that ended stays a zombie until it is
-# reaped, and a launcher or level whose parent ended first is reaped by
-# whatever adopts it, which may take its time: a zombie has ended.
-running() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  stat=${stat##*) }
-  [ "${stat%% *}" != Z ]
-}
-# What of ours still runs, for a failure's report.
-our_processes() {
-  local p exe
-  echo "processes from $work:"
-  for p in /proc/[0-9]*; do
-    exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    case "$exe" in "$work"/* | "$game_dir"/*) echo "  ${p#/proc/} $exe $(awk '{print $3}' "$p/stat" 2>/dev/null)" ;; esac
-  done
-  [ -f "$work/game.log" ] && { echo "programs' output:"; tail -n 20 "$work/game.log"; }
 }
 
 for tool in Xvfb xdotool xdpyinfo xprop import convert identify iconv setsid; do
@@ -117,13 +99,7 @@ game_dir=$work/game
 # the work folder, found by its id.
 cleanup() {
   xdotool keyup Right >/dev/null 2>&1 || true
-  if [ -n "$chain_group" ]; then kill -TERM -- "-$chain_group" 2>/dev/null || true; fi
-  local p exe
-  for p in /proc/[0-9]*; do
-    exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    case "$exe" in "$work"/* | "$game_dir"/*) kill -KILL "${p#/proc/}" 2>/dev/null || true ;; esac
-  done
-  if [ -n "$chain_group" ]; then sleep 0.3; kill -KILL -- "-$chain_group" 2>/dev/null || true; fi
+  end_our_processes
   stop_xvfb
   if [ "$keep_work" = 0 ]; then rm -rf "$work"; fi
 }
@@ -169,33 +145,6 @@ export TRASSA_SOUND_TRACE=$work/sound
 mkdir -p "$TRASSA_SOUND_TRACE"
 
 shot() { import -window root "$work/$1.png" 2>/dev/null; }
-
-# The id of the visible window of a process, within a deadline.
-window_of() {
-  local pid=$1 seconds=$2 end=$((SECONDS + $2)) w
-  while [ $SECONDS -lt $end ]; do
-    within_budget "waiting for a window"
-    w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    running "$pid" || return 1
-    sleep 0.2
-  done
-  return 1
-}
-
-# The process started from an exact program path, within a deadline.
-process_of() {
-  local program=$1 end=$((SECONDS + $2)) p exe
-  while [ $SECONDS -lt $end ]; do
-    within_budget "waiting for $program"
-    for p in /proc/[0-9]*; do
-      exe=$(readlink "$p/exe" 2>/dev/null) || continue
-      [ "$exe" = "$program" ] && running "${p#/proc/}" && { echo "${p#/proc/}"; return 0; }
-    done
-    sleep 0.2
-  done
-  return 1
-}
 
 click() {  # window x y, in the window's own coordinates
   xdotool mousemove --window "$1" "$2" "$3" && sleep 0.15 && xdotool click 1 && sleep 0.3
@@ -417,11 +366,6 @@ check_grid() {
   note "$shot.png: $filled filled rows, then a blank one"
 }
 
-# The records pair, unscrambled: "score<TAB>name" lines.
-entries() { "$records_dump" "$records_dir" "$work" || fail "the records pair in $records_dir cannot be read"; }
-score_of() { printf '%s\n' "$1" | sed -n "${2}p" | cut -f1; }
-name_of() { printf '%s\n' "$1" | sed -n "${2}p" | cut -f2-; }
-score_ok() { [[ "$1" =~ ^[1-9][0-9][1-5][0-9][1-5][0-9]$ ]]; }
 
 # --- first race: one entry ---------------------------------------------------------
 race "$first_name" first

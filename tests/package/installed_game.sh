@@ -61,7 +61,7 @@ chmod -R a-w "$game_folder"
 # source or build folder: a clone may lie where only its owner can enter.
 kit=$work/player-kit
 mkdir -m 0755 "$kit" &&
-  cp "$here/../e2e/full_race.sh" "$here/../e2e/xvfb_display.sh" "$records_dump" "$kit/" &&
+  cp "$here/../e2e/full_race.sh" "$here/../e2e/xvfb_display.sh" "$here/../e2e/chain_helpers.sh" "$records_dump" "$kit/" &&
   chmod -R a+rX "$kit" || fail "cannot copy the race script and records_dump into $kit"
 player=()
 if [ ${#as_player[@]} -gt 0 ]; then

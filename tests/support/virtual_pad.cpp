@@ -4,21 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/virtual_controller.h"
+
 namespace trassa::testing {
 
 VirtualPad::VirtualPad(Kind kind) {
-  if (kind == Kind::kController) {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test controller";
-    deviceIndex_ = SDL_JoystickAttachVirtualEx(&desc);
-  } else {
-    deviceIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
-  }
+  deviceIndex_ = kind == Kind::kController ? AttachVirtualController()
+                                           : SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
   if (deviceIndex_ < 0) {
     ADD_FAILURE() << "no virtual device: " << SDL_GetError();
     return;
