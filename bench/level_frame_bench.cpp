@@ -61,7 +61,7 @@ void LevelFrame(benchmark::State& state, const LevelConfig& config,
   options.pictures = pictures;
   options.seed = 7;
   TForm1 form(config, options);
-  form.frameRateOverride = 1000;
+  form.DXTimer.FrameRateOverride = 1000;
   trassa::game::LevelHost host(form);
   host.Start();
   form.DXInput.Keyboard.SetKey(trassa::game::VK_RIGHT, true);

@@ -174,7 +174,7 @@ class PacedLevel : public trassa::levels::TForm1 {
         "server_cpu_percent=%.1f tick_wakes_per_s=%.0f stalls=%lld late_max_ms=%.1f slice_us=%lld peak_mb=%.1f "
         "presenter=%s\n",
         race_ ? (shortcut_ ? "race" : "full") : "ride", span, ticks, ticks / span, presents, presents / span, composed,
-        composed / span, DXTimer.FrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
+        composed / span, DXTimer.MeasuredFrameRate(), 100.0 * cpu / span, 100.0 * threads["tick"] / span,
         100.0 * threads["present"] / span, 100.0 * threads["audio"] / span, 100.0 * threads["other"] / span,
         100.0 * server / span, wakes / span, DXTimer.Stalls(), DXTimer.LatestMicros() / 1e3,
         static_cast<long long>(trassa::game::internal::TimeSliceMicros()), PeakMegabytes(), DXDraw.PresenterName());

@@ -81,6 +81,14 @@ std::optional<Settings> ModelSettings(const std::vector<std::string>& lines) {
       if (value.size() > trassa::sys::kMaxNameBytes || !trassa::sys::IsUtf8(value) || HasControl(value))
         return std::nullopt;
       settings.lastName = std::string(value);
+    } else if (key == "ghost") {
+      if (value == "on") {
+        settings.ghost = true;
+      } else if (value == "off") {
+        settings.ghost = false;
+      } else {
+        return std::nullopt;
+      }
     } else if (key == "language") {
       // "auto" or a code of letters, digits, '_' and '@', at most 32 bytes.
       if (value.empty() || value.size() > 32) return std::nullopt;

@@ -2,10 +2,14 @@
 // The launcher program: finishes an interrupted records update beside it,
 // then opens its window and runs until the window closes or a race starts.
 // Without a display the error box says so and the program ends with 1.
-// `--version` and `--help` print their line and end the program at once.
+// `--version` and `--help` print their line and end the program at once;
+// `--check-replay FILE` plays a replay and ends with its verdict.
 #include <cstdio>
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "launcher/check_replay.h"
 #include "launcher/command_line.h"
 #include "launcher/main_form.h"
 #include "platform/audio/speaker.h"
@@ -19,10 +23,19 @@
 #include "shared/race_lock.h"
 #include "shared/records_dir.h"
 #include "shared/records_pair.h"
+#include "shared/texts.h"
 
 TRASSA_DECLARE_EMBEDDED(sound_embed_game);
 
 int main(int argc, char** argv) {
+  // Plays a replay without a window or any file of the game but FILE.
+  if (argc >= 2 && std::string_view(argv[1]) == "--check-replay") {
+    if (argc != 3) {
+      std::fprintf(stderr, "%s\n", std::string(trassa::shared::kCheckReplayUsage).c_str());
+      return 2;
+    }
+    return trassa::launcher::CheckReplayFile(argv[2], stdout, stderr);
+  }
   // Before any other thread, and before the first text is shown.
   trassa::sys::DeclineSessionBusLaunch();
   trassa::sys::UseLanguage();

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "launcher/launcher_art.h"
 #include "launcher/panel_contents.h"
@@ -154,8 +155,11 @@ void TForm1::FormCreate() {
   // The Temp folder belongs to a race while one runs: its programs and
   // hand-over files are left alone then.  While the clean-up runs, no race
   // can start.
+  // A watched replay ends where it was chosen: in the records panel.
+  bool watched = false;
   if (shared::TakeRaceLock()) {
     const shared::RaceLockRelease release;
+    watched = sys::FileExists(windowsDir + std::string(shared::kWatchFile));
     // Race times that could not reach the records at their finish go in
     // now; one that still cannot stays kept, and says why on stderr.
     for (const std::string& failure : shared::EnterKeptEntries(windowsDir)) {
@@ -168,11 +172,16 @@ void TForm1::FormCreate() {
   Panel2.SetDoubleBuffered(true);
   Panel3.SetDoubleBuffered(true);
   Panel4.SetDoubleBuffered(true);
+  if (watched) BBut5Click();
 }
 
 void TForm1::RemoveRaceFiles(const std::string& windowsDir) {
   const std::string folder = windowsDir + std::string(shared::kCleanUpFolder);
-  for (const std::string_view name : shared::kTempFileNames) {
+  std::vector<std::string> names(shared::kTempFileNames.begin(), shared::kTempFileNames.end());
+  // The game's own: the replay watched, the best run raced against, the
+  // levels' parts of the race's replay.
+  for (const std::string& name : shared::ReplayTempNames()) names.push_back(name);
+  for (const std::string_view name : names) {
     const std::string path = folder + std::string(name);
     sys::TextFile f(path);
     if (f.TryReset()) {
@@ -189,10 +198,8 @@ void TForm1::RemoveRaceFiles(const std::string& windowsDir) {
     const std::string path = folder + std::string(name);
     if (sys::FileExists(path)) sys::DeleteFile(path);
   }
-  for (const auto& names : {std::span<const std::string_view>(shared::kTempFileNames),
-                            std::span<const std::string_view>(shared::kTempWorkingNames)}) {
-    for (const std::string_view name : names) sys::RemoveScratchLeftovers(folder + std::string(name));
-  }
+  for (const std::string_view name : names) sys::RemoveScratchLeftovers(folder + std::string(name));
+  for (const std::string_view name : shared::kTempWorkingNames) sys::RemoveScratchLeftovers(folder + std::string(name));
 }
 
 void TForm1::BBut3Click() { ui::App().Minimize(); }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/name_card.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "launcher/chain_launch.h"
 #include "launcher/launcher_art.h"
 #include "platform/system/code_page.h"
 #include "platform/system/file_ops.h"
@@ -16,9 +19,13 @@
 #include "shared/chain_files.h"
 #include "shared/chain_start.h"
 #include "shared/hand_over.h"
+#include "shared/line_format.h"
 #include "shared/race_lock.h"
+#include "shared/records.h"
 #include "shared/records_dir.h"
 #include "shared/records_pair.h"
+#include "shared/replay_chain.h"
+#include "shared/replays.h"
 #include "shared/texts.h"
 
 namespace trassa::launcher {
@@ -42,6 +49,25 @@ void SetUpCardButton(TBBut& b, ui::Panel& card, int left, int top, int width, in
   b.SetPictUp(LauncherPicture(pictures + "-up.png"));
   b.SetPictEn(LauncherPicture(pictures + "-en.png"));
   b.SetPictDown(LauncherPicture(pictures + "-down.png"));
+}
+
+// A copy of the best run's replay in Temp for the levels, when the records
+// have one this build can play: read (bounded, as every replay) under the
+// records' lock, so a pruning cannot take it away half read.  A race
+// without it is a race all the same.
+void PutGhost(const std::string& windowsDir, const std::string& recordsDir, const std::string& name) {
+  try {
+    std::optional<shared::Replay> best;
+    {
+      const shared::RecordsLock lock(recordsDir, sys::LockKind::Shared);
+      const std::optional<std::string> path =
+          shared::GhostReplay(recordsDir, shared::ReadPairRows(recordsDir, shared::kRecordsLimit), name);
+      if (path) best = shared::ReadReplayFile(*path);
+    }
+    if (best) shared::PutReplayInTemp(windowsDir, shared::kGhostFile, *best);
+  } catch (const sys::RunError& error) {
+    std::fprintf(stderr, "trassa: the best run is not raced against: %s\n", sys::Cp1251ToUtf8(error.what()).c_str());
+  }
 }
 
 }  // namespace
@@ -71,62 +97,21 @@ void NameCard::BBut4Click() {
 }
 
 void NameCard::BBut10Click() {
-  // One race at a time: while one runs, nothing of it is touched and the
-  // launcher stays open.
-  if (!shared::TakeRaceLock()) throw sys::RunError(sys::TrCp1251(shared::kRaceRunningText));
-  shared::RaceLockRelease release;
-  const std::string currentDir = sys::CurrentDir();
-  const std::string windowsDir = sys::WindowsDir();
-  // One rule for every program of the race, before anything is copied: the
-  // level programs and the launcher that the last level (or Esc) starts
-  // again, and their folders, are ones nobody but the player and root can
-  // change.  So a race that starts also finishes; an unsafe one is named.
-  for (const shared::ChainCopy& program : shared::kRaceStart.programs) {
-    sys::RequireSafeProgram(currentDir + std::string(program.from));
-  }
-  sys::RequireSafeProgram(currentDir + "/" + std::string(shared::kLauncherProgram));
-  // Copies are made as programs (mode 0700) and closed before level_1 runs.
-  // A copy that fails (a missing program, a full disk) is reported, the
-  // copies made so far are taken back, and the launcher stays open.
-  std::vector<std::string> copied;
-  try {
-    for (const shared::ChainCopy& program : shared::kRaceStart.programs) {
-      const std::string target = windowsDir + std::string(program.to);
-      sys::ReplaceWithCopy(currentDir + std::string(program.from), target, sys::CopyKind::Program);
-      copied.push_back(target);
-    }
-  } catch (const sys::RunError&) {
-    for (const std::string& target : copied) {
-      if (sys::FileExists(target)) sys::DeleteFile(target);
-    }
-    throw;
-  }
-  // From here on the launcher ends once this handler has returned, whatever
-  // fails below: a race that cannot start still closes the launcher.
-  ui::App().Terminate();
-  shared::WriteNameHandOver(windowsDir, Edit1.Text());
-  // level_3 puts the records back into the folder named in the hand-over:
-  // the launcher's own, or the player's when the launcher's is read-only.
-  const std::string recordsDir = shared::RecordsDir(currentDir);
-  shared::WriteLauncherFolder(windowsDir, recordsDir);
-  // Copies the scrambled pair into the temp folder and unscrambles it there;
-  // a records file missing there raises "File not found".
-  shared::FetchRecordsPair(recordsDir, windowsDir);
-  // The name card of the next launcher opens with this name.
-  const std::string name = sys::Cp1251ToUtf8(Edit1.Text());
-  sys::ChangeSettings([name](sys::Settings& s) { s.lastName = name; });
-  // level_1 gets the race lock and keeps it for the race.  A level_1 that
-  // cannot run is reported and takes the race with it: the launcher stays
-  // open, and this attempt's files go (the lock is given back on the way
-  // out), so the player may try again.
-  try {
-    shared::StartFromTemp(windowsDir, shared::kRaceStart.firstLevel, shared::kRaceStart.firstLevelInGameFolder);
-  } catch (const sys::StartError&) {
-    ui::App().CancelTerminate();
-    form_.RemoveRaceFiles(windowsDir);
-    throw;
-  }
-  release.Keep();
+  const std::string nameCp1251 = Edit1.Text();
+  StartChain(form_, nameCp1251, [nameCp1251](const std::string& windowsDir, const std::string& currentDir) {
+    // level_3 puts the records back into the folder named in the hand-over:
+    // the launcher's own, or the player's when the launcher's is read-only.
+    const std::string recordsDir = shared::RecordsDir(currentDir);
+    shared::WriteLauncherFolder(windowsDir, recordsDir);
+    // Copies the scrambled pair into the temp folder and unscrambles it there;
+    // a records file missing there raises "File not found".
+    shared::FetchRecordsPair(recordsDir, windowsDir);
+    // The best run to race against: the player's, else the table's.
+    PutGhost(windowsDir, recordsDir, shared::CleanName(nameCp1251));
+    // The name card of the next launcher opens with this name.
+    const std::string name = sys::Cp1251ToUtf8(nameCp1251);
+    sys::ChangeSettings([name](sys::Settings& s) { s.lastName = name; });
+  });
 }
 
 void NameCard::BBut11Click() { form_.Panel1.Hide(); }

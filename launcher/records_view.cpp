@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/records_view.h"
 
+#include <optional>
 #include <vector>
 
+#include "launcher/chain_launch.h"
 #include "launcher/launcher_art.h"
+#include "platform/system/code_page.h"
 #include "platform/system/folders.h"
+#include "platform/system/run_error.h"
 #include "shared/chain_files.h"
 #include "shared/line_format.h"
+#include "shared/records.h"
 #include "shared/records_dir.h"
 #include "shared/records_pair.h"
+#include "shared/replay_chain.h"
+#include "shared/replays.h"
 #include "shared/shown_records.h"
+#include "shared/texts.h"
 
 namespace trassa::launcher {
 namespace {
@@ -61,6 +69,11 @@ RecordsView::RecordsView(TForm1& form) : BBut9(&form), StringGrid1(&form.Panel2)
   StringGrid1.SetLines(true, true);
   StringGrid1.SetRowSelect(true);
   StringGrid1.SetFont(kGridFont);
+  // In the panel's tab order beside BBut9 (which the panel opens on, as
+  // its cancel button): Tab reaches the grid, Up and Down choose the row
+  // there, and Return watches it.
+  StringGrid1.SetTabStop(true);
+  StringGrid1.OnClick = [this] { StringGrid1Click(); };
 }
 
 void RecordsView::BBut5Click() {
@@ -75,12 +88,21 @@ void RecordsView::BBut5Click() {
   // replacing the pair from being seen half done.
   std::vector<std::string> names;
   std::vector<std::string> scores;
+  std::vector<shared::RecordEntry> rows;
+  std::string recordsDir;
   {
     const shared::RecordsLock lock(shared::RecordsDir(sys::CurrentDir()), sys::LockKind::Shared);
+    recordsDir = lock.Folder();
     const std::string at = lock.Folder() + "/";
     scores = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[0]), kShownRows, kShownScoreBytes);
     names = shared::ReadShownLines(at + std::string(shared::kRecordsPairNames[1]), kShownRows, shared::kNameLimit);
+    // The rows' entries as the replays name them: the whole score line.
+    rows = shared::ReadPairRows(recordsDir, kShownRows);
   }
+  rowReplays_ = shared::ReplaysOfRows(recordsDir, rows);
+  rowReplays_.resize(kShownRows);
+  for (int row = 0; row < kShownRows; ++row)
+    StringGrid1.SetRowMark(row, !rowReplays_[static_cast<std::size_t>(row)].empty());
   // Names and times go by their own line numbers.
   for (std::size_t k = 0; k < names.size(); ++k) StringGrid1.SetCell(1, static_cast<int>(k), " " + names[k]);
   for (std::size_t k = 0; k < scores.size(); ++k) {
@@ -89,5 +111,19 @@ void RecordsView::BBut5Click() {
 }
 
 void RecordsView::BBut9Click() { form_.Panel2.Hide(); }
+
+void RecordsView::StringGrid1Click() {
+  const int row = StringGrid1.Row();
+  if (row < 0 || static_cast<std::size_t>(row) >= rowReplays_.size() ||
+      rowReplays_[static_cast<std::size_t>(row)].empty())
+    return;
+  const std::optional<shared::Replay> replay = shared::ReadReplayFile(rowReplays_[static_cast<std::size_t>(row)]);
+  if (!replay) throw sys::RunError(sys::TrCp1251(shared::kReplayUnreadableText));
+  if (!shared::ReplayFits(*replay)) throw sys::RunError(sys::TrCp1251(shared::kReplayOtherVersionText));
+  StartChain(form_, replay->name, [&replay](const std::string& windowsDir, const std::string&) {
+    // The levels learn from this copy that they play it, and play it.
+    shared::PutReplayInTemp(windowsDir, shared::kWatchFile, *replay);
+  });
+}
 
 }  // namespace trassa::launcher

@@ -4,9 +4,16 @@
 // name, time), read afresh at every opening from the scrambled records pair
 // beside the launcher (in the current folder), or in the player's own
 // records folder when the launcher's cannot be written (shared::RecordsDir).
-// The pair is never changed here, and nothing is written.
+// The pair is never changed here.
+//
+// A row whose entry has a replay (shared/replays.h) is marked, and choosing
+// it (a click on it, or Return while the grid has the focus) watches the
+// race: the program chain runs the replay's levels (chain_launch.h), and
+// the launcher comes back with this panel open.  A replay of another build
+// of the game, or one that cannot be read, is refused in the error box.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "launcher/bbut.h"
 #include "launcher/main_form.h"
@@ -32,6 +39,10 @@ class RecordsView : public FormPart {
   void BBut5Click();
   // Hides the panel; the grid keeps its texts and its selected row.
   void BBut9Click();
+  // The grid's click: the current row's race watched, when it has a replay.
+  void StringGrid1Click();
+  // The replay of each shown row at the last opening ("" for none).
+  const std::vector<std::string>& RowReplays() const { return rowReplays_; }
 
   // Bottom to top, over Image2.
   TBBut BBut9;
@@ -39,6 +50,7 @@ class RecordsView : public FormPart {
 
  private:
   TForm1& form_;
+  std::vector<std::string> rowReplays_;
 };
 
 }  // namespace trassa::launcher

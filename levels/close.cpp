@@ -8,7 +8,9 @@
 #include "platform/system/program_start.h"
 #include "shared/chain_start.h"
 #include "shared/hand_off.h"
+#include "shared/line_format.h"
 #include "shared/race_lock.h"
+#include "shared/replay_chain.h"
 
 namespace trassa::levels {
 
@@ -24,6 +26,11 @@ void TForm1::FormClose() {
   }
   DXTimer.SetEnabled(false);
   if (!state.Finished) return;
+  // A level played in this process alone hands on only its clock.
+  if (kind_ == RunKind::kSimulated) {
+    shared::RaiseClock(state.ClockSeconds, state.ClockTicks);
+    return;
+  }
 
   const std::string windowsDir = sys::WindowsDir();
   const shared::LevelFiles& files = *h.files;
@@ -36,10 +43,20 @@ void TForm1::FormClose() {
                               state.ClockTicks);
       break;
     case HandOff::EnterRecords:
+      // A watched race is over: nothing of it goes into the records; its
+      // clock ends as the race's did.
+      if (kind_ == RunKind::kWatch) {
+        shared::RaiseClock(state.ClockSeconds, state.ClockTicks);
+        break;
+      }
       shared::EnterRecords(windowsDir, files, state.PlayerName, state.ClockMinutes, state.ClockSeconds,
-                           state.ClockTicks);
+                           state.ClockTicks, [this, &windowsDir] { return RaceReplay(windowsDir); });
       break;
   }
+  // The level's part of the race's replay, for the last level, once the
+  // hand-over holds the clock as handed on.
+  if (kind_ == RunKind::kRace && Tape.Recording() && h.handOff != HandOff::EnterRecords)
+    shared::KeepReplayPart(windowsDir, ReplayPart());
   // Every file is closed by now; the next program may start while this one
   // is still ending.  A level hands the race lock on to the next level; the
   // launcher gets none, the race being over.
@@ -52,6 +69,15 @@ void TForm1::FormClose() {
   } else {
     shared::StartFromTemp(windowsDir, files.nextProgram, files.nextInGameFolder);
   }
+}
+
+// The last level: the race's whole replay, its parts of the earlier levels
+// and this one's (the clock raised by the hand-off), under the name and the
+// time the records received.  None for a race that was not recorded.
+std::optional<shared::Replay> TForm1::RaceReplay(const std::string& windowsDir) const {
+  if (!Tape.Recording()) return std::nullopt;
+  const shared::ReplayLevel last = ReplayPart();
+  return shared::AssembleReplay(windowsDir, last, shared::CleanName(state.PlayerName), shared::ScoreValue(last.end));
 }
 
 }  // namespace trassa::levels

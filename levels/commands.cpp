@@ -14,6 +14,8 @@ namespace {
 // The P key with the Latin and the Russian layout, without and with Shift;
 // the Cyrillic letters by their Windows-1251 codes.
 constexpr unsigned char kPauseKeys[] = {'p', 'P', 231, 199};
+// The G key so (п, П).
+constexpr unsigned char kGhostKeys[] = {'g', 'G', 239, 207};
 constexpr unsigned char kCtrlF = 6;
 constexpr unsigned char kSpace = 32;
 constexpr unsigned char kEsc = 27;
@@ -28,12 +30,19 @@ constexpr std::int32_t kShortcutMinutes = 10;
 // The projectile leaves 20 px below the motorcycle's top edge.
 constexpr double kFireBelowMoto = 20;
 
+}  // namespace
+
 bool IsPauseKey(unsigned char key) {
   for (unsigned char pauseKey : kPauseKeys)
     if (key == pauseKey) return true;
   return false;
 }
-}  // namespace
+
+bool IsGhostKey(unsigned char key) {
+  for (unsigned char ghostKey : kGhostKeys)
+    if (key == ghostKey) return true;
+  return false;
+}
 
 void TForm1::DrawPauseText() {
   game::TCanvas canvas = DXDraw.Canvas();
@@ -47,6 +56,8 @@ void TForm1::DrawPauseText() {
 
 void TForm1::FormKeyPress(char& typed) {
   const auto key = static_cast<unsigned char>(typed);
+  // Not a command of the race: the race never sees it.
+  if (IsGhostKey(key)) SwitchGhost();
   // Each character belongs to at most one command, so the order of the
   // tests shows only in which commands a level has.
   for (KeyCommand command : config.hud.commands) {
@@ -82,10 +93,12 @@ void TForm1::FormKeyPress(char& typed) {
       case KeyCommand::Escape:
         if (key != kEsc) break;
         // The race is given up: nothing is handed on, the close handler
-        // does not run, and the launcher comes back.
+        // does not run, and the launcher comes back (not for a level
+        // played in this process alone, which only ends).
         ReleasePicturesOnce(*this);
         DXSpriteEngine.Dead();
         Terminate();
+        if (kind_ == RunKind::kSimulated) break;
         shared::LeaveRace();
         sys::StartProgram(shared::kLauncherProgram, sys::IfMissing::kIgnore);
         break;

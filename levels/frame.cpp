@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the race: one tick of the game timer, and the frame's picture.
+#include "levels/ghost.h"
 #include "levels/hud_text.h"
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
@@ -28,8 +29,6 @@ void UseBannerFont(game::TCanvas& canvas, int size) {
 }
 }  // namespace
 
-int TForm1::FrameRate() const { return frameRateOverride ? *frameRateOverride : DXTimer.FrameRate(); }
-
 // The order matters: the motorcycle and everything moved before the road see
 // the previous frame's counter; the tier test sees the obstacle after this
 // frame's moves.  The frame draws nothing here: the clear of the back surface
@@ -47,18 +46,26 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   sound.EngineLoad(DXInput.States[game::isRight], TierOf(state));
   DXSpriteEngine.TakePicture(picture_.sprites);
   if (state.Finished) FinishSteps();
+  const std::int32_t distanceBefore = state.DistanceLeft;
   AllMove();
+  // The best run is looked at only after the race's own steps, and only
+  // read from them: it changes nothing of the race.
+  if (ghost_ != nullptr && ghostShown_) ghost_->AfterFrame(*this, distanceBefore, picture_);
   DXDraw.Flip();
 }
 
 // The frame's steps that draw, in their order: the clear, the sprites, the
 // finish banner, the on-screen display, and the texts that go over the last
-// frame of a race that ended or stands.
+// frame of a race that ended or stands.  What the game adds goes in between:
+// the best run's ghost over the sprites, the split time with the display,
+// a watched replay's mark.
 void TForm1::DXDrawCompose() {
   DXDraw.Fill(0);
   game::TDXSpriteEngine::DrawPicture(picture_.sprites, DXDraw.Surface());
+  DrawGhost();
   if (picture_.finishBanner) DrawFinishBanner();
   DrawHud();
+  DrawReplayMark();
   if (picture_.gameOverTexts) DrawGameOverTexts();
   if (picture_.pauseText) DrawPauseText();
 }

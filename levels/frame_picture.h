@@ -10,6 +10,7 @@
 // keys change the race between the tick and the compose.  The rules never
 // read it.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/game/sprite_engine.h"
@@ -26,6 +27,12 @@ struct HudShown {
   std::int32_t lives = 0;
 };
 
+// The best run's motorcycle where it was at this moment, half transparent.
+struct GhostShown {
+  std::shared_ptr<const game::PreparedPicture> picture;  // the level's "Moto"
+  int x = 0, y = 0, pattern = 0;
+};
+
 struct FramePicture {
   // The sprites as the sprite draw found them: after the moves and the tier
   // choice, before the finish steps.
@@ -38,12 +45,22 @@ struct FramePicture {
   bool gameOverTexts = false;
   // The race was paused after this frame: «Пауза» goes over it.
   bool pauseText = false;
+  // Racing the best run: its ghost, and the last 100 m mark's split time
+  // in hundredths of a second of the race clock (negative: ahead), while
+  // it shows beside the distance (covering none of the display's values).
+  std::optional<GhostShown> ghost;
+  std::optional<int> split;
+  // A watched replay: the mark in the corner, whose race it is and whether
+  // the watcher holds it (kept from frame to frame).
+  std::optional<bool> watchMarkHeld;
 
   // What each tick notes anew.
   void NewFrame() {
     finishBanner = false;
     gameOverTexts = false;
     pauseText = false;
+    ghost.reset();
+    split.reset();
   }
 };
 

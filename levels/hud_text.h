@@ -42,6 +42,12 @@ struct HudLimits {
 };
 HudLimits LimitsOf(const HudLayout& hud);
 
+// The characters the P key types (pause and resume, and a watcher's hold),
+// and the ones the G key types (the best run's ghost on and off), with the
+// Latin and the Russian layout, without and with Shift.
+bool IsPauseKey(unsigned char key);
+bool IsGhostKey(unsigned char key);
+
 // The metres still to ride as shown: "N m", or "0 m" for 0 and below.
 std::string DistanceText(std::int32_t distanceLeft);
 // minutes:seconds:ticks in plain decimal, no leading zeros ("2:5:37").

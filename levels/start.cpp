@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "levels/ghost.h"
 #include "levels/level_form.h"
 #include "levels/step_rule.h"
 #include "platform/system/file_ops.h"
@@ -23,8 +24,12 @@ constexpr std::int32_t kRaceMetres = 1200;
 TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
     : game::LevelForm(options.level),
       config(levelConfig),
-      sound(options.sound != nullptr ? *options.sound : audio::Silence()),
-      seed_(options.seed) {
+      sound(options.sound != nullptr && options.kind != RunKind::kSimulated ? *options.sound : audio::Silence()),
+      kind_(options.kind),
+      startName_(options.startName),
+      startClock_(options.startClock),
+      watchedName_(options.watchedName),
+      ghostShown_(options.ghostShown) {
   for (const PictureEntry& entry : config.pictures) {
     game::TPictureCollectionItem& item = DXImageList1.Add();
     item.Name = std::string(entry.name);
@@ -32,27 +37,51 @@ TForm1::TForm1(const LevelConfig& levelConfig, const FormOptions& options)
     item.PatternHeight = entry.patternHeight;
     item.Transparent = entry.transparent;
     item.TransparentColor = entry.transparentColor;
-    if (const EmbeddedFile* file = FindEmbedded(options.pictures, entry.file, sys::Language()))
+    if (options.blankPictures)
+      item.LoadBlank(entry.width, entry.height);
+    else if (const EmbeddedFile* file = FindEmbedded(options.pictures, entry.file, sys::Language()))
       item.LoadFromFile({file->data, file->size});
   }
+  // What drives the level is settled before anything of it runs, the seed
+  // of its random generator too (FormCreate seeds it with this).
+  if (kind_ == RunKind::kRace) {
+    if (options.record) Tape.Record();
+  } else {
+    Tape.Play(options.tape);
+  }
+  seed_ = Tape.Seed(options.seed ? *options.seed : game::TRandom::ClockSeed());
+  random.Seed(seed_);
+  if (kind_ == RunKind::kRace && options.ghost) ghost_ = std::make_unique<Ghost>(config, *options.ghost);
+  if (kind_ == RunKind::kWatch) picture_.watchMarkHeld = false;
 }
 
 TForm1::~TForm1() = default;
 
+shared::ReplayLevel TForm1::ReplayPart() const {
+  return {config.number,
+          partStart_,
+          {state.ClockMinutes, state.ClockSeconds, state.ClockTicks},
+          game::EncodeTape(Tape.Tape())};
+}
+
 void TForm1::FormCreate() {
   // An error in any step ends the handler there; the fields of the later
-  // steps keep their zero values and the window opens all the same.
-  RemovePreviousCopy();
-  if (seed_)
-    random.Seed(*seed_);
-  else
-    random.Randomize();
+  // steps keep their zero values and the window opens all the same.  A
+  // level played in this process alone touches no file: what the previous
+  // level handed on comes with it.
+  if (kind_ != RunKind::kSimulated) RemovePreviousCopy();
+  random.Seed(seed_);
   state.TickBase = kNormalTier.tickBase;
   state.AnimBase = kNormalTier.animBase;
   state.CarAnimStart = 0;
   state.Lives = kFullLives;
   state.ShowFps = false;
-  if (config.handOver.readsHandOverFile) {
+  if (config.handOver.readsHandOverFile && kind_ == RunKind::kSimulated) {
+    state.PlayerName = startName_;
+    state.ClockMinutes = startClock_.minutes;
+    state.ClockSeconds = startClock_.seconds;
+    state.ClockTicks = startClock_.ticks;
+  } else if (config.handOver.readsHandOverFile) {
     ReadHandOverFile();
   } else {
     state.ClockSeconds = 0;
@@ -135,6 +164,7 @@ game::TImageSprite* TForm1::SpriteOf(SpriteKind kind) const {
 void TForm1::DXDrawInitialize() {
   // The first frame comes only after this handler, at the next idle pass.
   DXTimer.SetEnabled(true);
+  partStart_ = {state.ClockMinutes, state.ClockSeconds, state.ClockTicks};
   // Creation order is the move order, and (all sprites starting at Z 0) the
   // reverse of the drawing order.
   for (const SpriteEntry& entry : config.sprites) {

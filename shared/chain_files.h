@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace trassa::shared {
 
@@ -32,6 +34,26 @@ inline constexpr std::array<std::string_view, 7> kTempFileNames = {
 // The scrambling's scratch copies of the plain pair in Temp: a race killed
 // while they exist leaves them, and the clean-up removes them too.
 inline constexpr std::array<std::string_view, 2> kTempWorkingNames = {"resna.dattemp", "ressc.dattemp"};
+
+// ---- Replays (the game's own files beside the chain's) -------------------
+
+// In Temp, joined to the per-user folder.  A race whose replay is watched
+// has this file, a copy of the replay; its levels play it and write nothing
+// of the records.  A race started without it is raced by the player.
+inline constexpr std::string_view kWatchFile = "/Temp/watch.dat";
+// A copy of the best run's replay, which the levels of a race race against.
+inline constexpr std::string_view kGhostFile = "/Temp/ghost.dat";
+// Each level but the last leaves its part of the race's replay in Temp for
+// the last one: "/Temp/replay_<level>.dat".
+inline std::string ReplayPartFile(int level) { return "/Temp/replay_" + std::to_string(level) + ".dat"; }
+// The replay files the launcher's clean-up removes from Temp with the
+// chain's (kCleanUpFolder + each): the watch and ghost copies and the parts
+// of levels 1 to 9.
+inline std::vector<std::string> ReplayTempNames() {
+  std::vector<std::string> names = {"watch.dat", "ghost.dat"};
+  for (int level = 1; level <= 9; ++level) names.push_back("replay_" + std::to_string(level) + ".dat");
+  return names;
+}
 
 // The race start (the name card's start button).
 struct RaceStartFiles {

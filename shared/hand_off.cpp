@@ -2,6 +2,7 @@
 #include "shared/hand_off.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/system/convert.h"
 #include "platform/system/file_ops.h"
@@ -12,6 +13,7 @@
 #include "shared/line_format.h"
 #include "shared/records.h"
 #include "shared/records_pair.h"
+#include "shared/replays.h"
 #include "shared/scramble.h"
 
 namespace trassa::shared {
@@ -77,6 +79,31 @@ bool RecordsUnwritable(int errnoValue) {
   }
 }
 
+// The race's replay, never raising: nothing when there is none or it
+// cannot be made.
+std::optional<Replay> ReplayOf(const RaceReplay& replay) {
+  if (!replay) return std::nullopt;
+  try {
+    return replay();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "trassa: the race's replay was not made: %s\n", error.what());
+    return std::nullopt;
+  }
+}
+
+// Under the records' lock, the pair just published from the plain pair at
+// scorePath / namePath: the replay beside it.
+void StoreRaceReplay(const std::string& folder, const RaceReplay& replay, const std::string& scorePath,
+                     const std::string& namePath) {
+  std::optional<Replay> made = ReplayOf(replay);
+  if (!made) return;
+  try {
+    StoreReplay(folder, std::move(*made), ReadRecords(scorePath, namePath));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "trassa: the race's replay was not kept: %s\n", error.what());
+  }
+}
+
 }  // namespace
 
 void RaiseClock(int& clockSeconds, int& clockTicks) {
@@ -101,9 +128,8 @@ void RewriteHandOver(const std::string& windowsDir, const LevelFiles& files,
   file.Close();
 }
 
-void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
-                  const std::string& playerName, int clockMinutes, int& clockSeconds,
-                  int& clockTicks) {
+void EnterRecords(const std::string& windowsDir, const LevelFiles& files, const std::string& playerName,
+                  int clockMinutes, int& clockSeconds, int& clockTicks, const RaceReplay& replay) {
   RaiseClock(clockSeconds, clockTicks);
   const std::string scorePath = windowsDir + std::string(files.scores);
   const std::string namePath = windowsDir + std::string(files.names);
@@ -128,6 +154,8 @@ void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
     AppendText(namePath, name + std::string(kLineEnd));
     SortRecords(scorePath, namePath);
     PublishRecordsPair(lock, scorePath, namePath, &committed);
+    // The records stand: only now the replay, which never raises.
+    StoreRaceReplay(lock.Folder(), replay, scorePath, namePath);
   } catch (const sys::RunError& error) {
     // No race time is lost: one that did not reach the records is kept
     // for the launcher's next start; one past the commit is finished by
@@ -135,7 +163,7 @@ void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
     if (!committed && !RecordsUnwritable(error.Errno())) throw;
     if (!committed) {
       try {
-        KeepEntry(windowsDir, folder, scoreLine, name);
+        KeepEntry(windowsDir, folder, scoreLine, name, ReplayOf(replay));
       } catch (const sys::RunError&) {
         throw error;
       }

@@ -9,9 +9,12 @@
 // (chain_files.h).  Starting the next program is the caller's business.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "shared/chain_files.h"
+#include "shared/replay_file.h"
 
 namespace trassa::shared {
 
@@ -42,8 +45,14 @@ void RewriteHandOver(const std::string& windowsDir, const LevelFiles& files,
 // start, and the error raised is the player's notice of that (KeptNotice);
 // one that cannot even be kept raises the update's own error.  A missing or
 // unusable folder file raises before anything, and keeps nothing.
-void EnterRecords(const std::string& windowsDir, const LevelFiles& files,
-                  const std::string& playerName, int clockMinutes, int& clockSeconds,
-                  int& clockTicks);
+//
+// The race's replay is asked of `replay` only once the records hold the
+// entry, and stored beside them under the same lock (StoreReplay, which
+// also prunes); or, when the entry is kept, kept beside it and stored when
+// the entry is entered.  Nothing of the replay can stop, undo or hold back
+// the records: whatever fails of it is one line on standard error.
+using RaceReplay = std::function<std::optional<Replay>()>;
+void EnterRecords(const std::string& windowsDir, const LevelFiles& files, const std::string& playerName,
+                  int clockMinutes, int& clockSeconds, int& clockTicks, const RaceReplay& replay = {});
 
 }  // namespace trassa::shared

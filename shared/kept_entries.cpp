@@ -2,8 +2,10 @@
 #include "shared/kept_entries.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
+#include "platform/system/code_page.h"
 #include "platform/system/convert.h"
 #include "platform/system/file_ops.h"
 #include "platform/system/folders.h"
@@ -15,6 +17,7 @@
 #include "shared/line_format.h"
 #include "shared/records.h"
 #include "shared/records_pair.h"
+#include "shared/replays.h"
 
 namespace trassa::shared {
 namespace {
@@ -36,6 +39,15 @@ struct KeptEntry {
 
 std::string EntryPath(const std::string& folder, int number) {
   return folder + "/entry_" + sys::IntToStr(number) + ".dat";
+}
+
+// The replay kept beside entry `number`.
+std::string ReplayPath(const std::string& folder, int number) {
+  return folder + "/entry_" + sys::IntToStr(number) + ".replay";
+}
+
+void Complain(const char* what, const std::string& why) {
+  std::fprintf(stderr, "trassa: %s: %s\n", what, sys::Cp1251ToUtf8(why).c_str());
 }
 
 void WriteEntry(const std::string& path, const KeptEntry& entry) {
@@ -94,9 +106,12 @@ void RemoveLeftovers(const std::string& folder) {
   sys::RemoveEveryScratchLeftover(folder);
 }
 
-// Enters the entry at `path` into its pair and removes the file.  The order
-// of the steps is what makes a kill at any of them harmless (header).
-void EnterEntry(const std::string& folder, const std::string& path) {
+// Enters the entry at `path` into its pair and removes the file; its replay
+// (at `replayPath`, where there is one) goes among the pair's replays
+// first.  The order of the steps is what makes a kill at any of them
+// harmless (header): a kill between the replay's storing and its file's
+// removal at worst stores it twice, and the pruning keeps one of them.
+void EnterEntry(const std::string& folder, const std::string& path, const std::string& replayPath) {
   KeptEntry entry = ReadEntry(path);
   const RecordsLock lock(entry.recordsFolder, sys::LockKind::Exclusive);
   RecoverRecordsPair(lock);
@@ -112,6 +127,16 @@ void EnterEntry(const std::string& folder, const std::string& path) {
     SortRecords(scores, names);
     PublishRecordsPair(lock, scores, names);
   }
+  if (sys::FileExists(replayPath)) {
+    if (std::optional<Replay> replay = ReadReplayFile(replayPath)) {
+      try {
+        StoreReplay(lock.Folder(), std::move(*replay), ReadRecords(scores, names));
+      } catch (const sys::RunError& error) {
+        Complain("a kept race's replay was not kept", error.what());
+      }
+    }
+    sys::DeleteFile(replayPath);
+  }
   sys::DeleteFile(path);
   sys::FlushFolder(folder);
 }
@@ -119,12 +144,22 @@ void EnterEntry(const std::string& folder, const std::string& path) {
 }  // namespace
 
 void KeepEntry(const std::string& windowsDir, const std::string& recordsFolder, const std::string& scoreLine,
-               const std::string& name) {
+               const std::string& name, const std::optional<Replay>& replay) {
   const std::string folder = windowsDir + kKeptFolder;
   sys::MakePrivateFolder(folder);
   for (int number = 1; number <= kKeptLimit; ++number) {
     const std::string path = EntryPath(folder, number);
     if (sys::FileExists(path)) continue;
+    if (replay) {
+      try {
+        sys::TextFile file(ReplayPath(folder, number));
+        file.Rewrite();
+        file.Write(EncodeReplay(*replay));
+        file.Close();
+      } catch (const sys::RunError& error) {
+        Complain("the race's replay was not kept", error.what());
+      }
+    }
     WriteEntry(path, {recordsFolder, scoreLine, name, std::nullopt});
     return;
   }
@@ -144,8 +179,14 @@ std::vector<std::string> EnterKeptEntries(const std::string& windowsDir) {
   }
   for (int number = 1; number <= kKeptLimit; ++number) {
     const std::string path = EntryPath(folder, number);
+    const std::string replayPath = ReplayPath(folder, number);
     try {
-      if (sys::FileExists(path)) EnterEntry(folder, path);
+      if (sys::FileExists(path)) {
+        EnterEntry(folder, path, replayPath);
+      } else if (sys::FileExists(replayPath)) {
+        // A keeping killed before its entry was written.
+        sys::DeleteFile(replayPath);
+      }
     } catch (const sys::RunError& error) {
       failures.push_back(sys::PathInMessage(path) + ": " + error.what());
     }

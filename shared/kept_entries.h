@@ -12,8 +12,11 @@
 // entries than it noted was entered before a kill and is only removed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "shared/replay_file.h"
 
 namespace trassa::shared {
 
@@ -23,9 +26,13 @@ inline constexpr int kKeptLimit = 100;
 // Keeps the entry (a score line as ScoreLine makes it, a name as CleanName
 // leaves it) for the records pair in `recordsFolder`, in windowsDir's kept
 // folder (made private when missing).  Raises sys::RunError when it cannot
-// be kept (kKeptLimit entries waiting already: "Disk full").
+// be kept (kKeptLimit entries waiting already: "Disk full").  The race's
+// replay, when it has one, is kept beside it (before it: an entry is never
+// kept without the replay it had) and stored among the replays when the
+// entry is entered; a replay that cannot be kept is one line on standard
+// error and keeps the entry all the same.
 void KeepEntry(const std::string& windowsDir, const std::string& recordsFolder, const std::string& scoreLine,
-               const std::string& name);
+               const std::string& name, const std::optional<Replay>& replay = std::nullopt);
 
 // Launcher start, while no race runs (it holds the race lock): enters every
 // kept entry into its pair, each under that pair's exclusive lock, and

@@ -59,6 +59,13 @@ void TPictureCollectionItem::LoadFromRgba(int width, int height, std::span<const
   prepared_.reset();
 }
 
+void TPictureCollectionItem::LoadBlank(int width, int height) {
+  pictureWidth_ = std::max(width, 0);
+  pictureHeight_ = std::max(height, 0);
+  rgb_.clear();
+  prepared_.reset();
+}
+
 int TPictureCollectionItem::Width() const { return PatternWidth > 0 ? PatternWidth : pictureWidth_; }
 int TPictureCollectionItem::Height() const { return PatternHeight > 0 ? PatternHeight : pictureHeight_; }
 
@@ -71,18 +78,23 @@ int TPictureCollectionItem::PatternCount() const {
 
 void TPictureCollectionItem::Convert() {
   auto prepared = std::make_shared<PreparedPicture>();
-  prepared->pixels = Surface565(pictureWidth_, pictureHeight_);
-  for (int y = 0; y < pictureHeight_; ++y) {
-    std::uint16_t* row = prepared->pixels.Row(y);
-    const std::uint8_t* src = rgb_.data() + static_cast<std::size_t>(y) * pictureWidth_ * 3;
-    for (int x = 0; x < pictureWidth_; ++x) row[x] = ToRgb565({src[x * 3], src[x * 3 + 1], src[x * 3 + 2]});
-  }
   prepared->patternWidth = PatternWidth;
   prepared->patternHeight = PatternHeight;
   prepared->key = TransparentColor;
   prepared->keyed = Transparent;
   prepared->width = Width();
   prepared->height = Height();
+  // A blank picture has no patterns to draw.
+  if (rgb_.empty()) {
+    prepared_ = std::move(prepared);
+    return;
+  }
+  prepared->pixels = Surface565(pictureWidth_, pictureHeight_);
+  for (int y = 0; y < pictureHeight_; ++y) {
+    std::uint16_t* row = prepared->pixels.Row(y);
+    const std::uint8_t* src = rgb_.data() + static_cast<std::size_t>(y) * pictureWidth_ * 3;
+    for (int x = 0; x < pictureWidth_; ++x) row[x] = ToRgb565({src[x * 3], src[x * 3 + 1], src[x * 3 + 2]});
+  }
   const int count = PatternCount();
   const int columns = count > 0 ? pictureWidth_ / prepared->width : 0;
   const std::uint16_t key = ToRgb565(TransparentColor);
@@ -119,7 +131,11 @@ std::shared_ptr<const PreparedPicture> TPictureCollectionItem::Prepared() {
 
 void TPictureCollectionItem::Draw(Surface565& dest, int x, int y, int pattern) { Draw(*Prepared(), dest, x, y, pattern); }
 
-void TPictureCollectionItem::Draw(const PreparedPicture& p, Surface565& dest, int x, int y, int pattern) {
+namespace {
+// Puts the pixels of pattern `pattern` that the picture draws onto `dest`
+// at (x, y), cut to the surface: `put(out, src, count)` for each span.
+template <typename Put>
+void DrawSpans(const PreparedPicture& p, Surface565& dest, int x, int y, int pattern, Put put) {
   if (pattern < 0 || pattern >= static_cast<int>(p.patterns.size())) return;
   const PreparedPicture::Pattern& pat = p.patterns[static_cast<std::size_t>(pattern)];
   // The part of the pattern that lands on the surface, in pattern coordinates.
@@ -132,7 +148,7 @@ void TPictureCollectionItem::Draw(const PreparedPicture& p, Surface565& dest, in
     const std::uint16_t* src = p.pixels.Row(pat.top + row) + pat.left;
     std::uint16_t* out = dest.Row(y + row);
     if (!p.keyed) {
-      std::memcpy(out + (x + left), src + left, static_cast<std::size_t>(right - left) * 2);
+      put(out + (x + left), src + left, right - left);
       continue;
     }
     const PreparedPicture::Run* run = pat.runs.data() + pat.rowStart[static_cast<std::size_t>(row)];
@@ -140,9 +156,27 @@ void TPictureCollectionItem::Draw(const PreparedPicture& p, Surface565& dest, in
     for (; run != end; ++run) {
       const int from = std::max<int>(run->x, left);
       const int to = std::min<int>(run->x + run->length, right);
-      if (from < to) std::memcpy(out + (x + from), src + from, static_cast<std::size_t>(to - from) * 2);
+      if (from < to) put(out + (x + from), src + from, to - from);
     }
   }
+}
+}  // namespace
+
+void TPictureCollectionItem::Draw(const PreparedPicture& p, Surface565& dest, int x, int y, int pattern) {
+  DrawSpans(p, dest, x, y, pattern, [](std::uint16_t* out, const std::uint16_t* src, int count) {
+    std::memcpy(out, src, static_cast<std::size_t>(count) * 2);
+  });
+}
+
+void TPictureCollectionItem::DrawHalf(const PreparedPicture& p, Surface565& dest, int x, int y, int pattern) {
+  DrawSpans(p, dest, x, y, pattern, [](std::uint16_t* out, const std::uint16_t* src, int count) {
+    // The mean of two RGB565 pixels: the bits they share, and half of the
+    // others with each channel's lowest bit taken off first, so no channel
+    // carries into the next.
+    constexpr std::uint16_t kNotLowest = 0xF7DE;
+    for (int i = 0; i < count; ++i)
+      out[i] = static_cast<std::uint16_t>((out[i] & src[i]) + (((out[i] ^ src[i]) & kNotLowest) >> 1));
+  });
 }
 
 void TPictureCollectionItem::Free() {

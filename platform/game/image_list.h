@@ -39,6 +39,10 @@ class TPictureCollectionItem {
   // is ignored: the picture list knows only opaque and colour-keyed items.
   void LoadFromFile(std::span<const std::uint8_t> pictureBytes);
   void LoadFromRgba(int width, int height, std::span<const std::uint8_t> rgba);
+  // A picture of this size without pixels, which draws nothing: for a run
+  // of the race that needs only the items' sizes (a replay played without
+  // a display).
+  void LoadBlank(int width, int height);
 
   int PictureWidth() const { return pictureWidth_; }
   int PictureHeight() const { return pictureHeight_; }
@@ -59,6 +63,9 @@ class TPictureCollectionItem {
   // surface; nothing for a pattern index below 0 or not below PatternCount().
   void Draw(Surface565& dest, int x, int y, int pattern);
   static void Draw(const PreparedPicture& picture, Surface565& dest, int x, int y, int pattern);
+  // The same half transparent: each pixel it draws becomes the mean of its
+  // colour and the colour under it, channel by channel.
+  static void DrawHalf(const PreparedPicture& picture, Surface565& dest, int x, int y, int pattern);
   // Releases the picture; the item stays and draws nothing from then on.
   // A frame noted before still draws it (it holds the prepared picture).
   void Free();

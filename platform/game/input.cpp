@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/game/race_tape.h"
+
 namespace trassa::game {
 
 TKeyAssigns DefaultKeyAssigns() {
@@ -119,11 +121,13 @@ void TDXInput::AddControllerStates(const ControllerDevices::Pad& pad, TDXInputSt
 }
 
 void TDXInput::Update() {
+  const TDXInputStates read = ReadDevices();
+  States = tape_ != nullptr ? tape_->FrameStates(read) : read;
+}
+
+TDXInputStates TDXInput::ReadDevices() const {
   TDXInputStates states;
-  if (ActiveOnly && !active_) {
-    States = states;
-    return;
-  }
+  if (ActiveOnly && !active_) return states;
   if (Keyboard.Enabled) {
     for (int state = 0; state < kInputStateCount; ++state)
       for (std::uint32_t key : Keyboard.Assigns[static_cast<std::size_t>(state)])
@@ -141,7 +145,7 @@ void TDXInput::Update() {
   }
   if (Controllers.Enabled)
     for (const ControllerDevices::Pad& pad : Controllers.pads_) AddControllerStates(pad, states);
-  States = states;
+  return states;
 }
 
 }  // namespace trassa::game

@@ -12,6 +12,8 @@
 
 namespace trassa::game {
 
+class TapeDeck;
+
 enum TDXInputState : int {
   isUp = 0,
   isDown = 1,
@@ -147,12 +149,17 @@ class TDXInput {
   // Whether the level window is the foreground window.  Losing it releases
   // everything held: the releases made meanwhile never reach the level.
   void SetApplicationActive(bool active);
-  // Sets exactly the states the devices report.
+  // Sets exactly the states the devices report (or, through a tape deck,
+  // the states the deck gives).  One call is the input update of one frame.
   void Update();
+  // The deck the states go through; nullptr: none.
+  void UseTape(TapeDeck* deck) { tape_ = deck; }
 
  private:
   void AddControllerStates(const ControllerDevices::Pad& pad, TDXInputStates& states) const;
+  TDXInputStates ReadDevices() const;
   bool active_ = true;
+  TapeDeck* tape_ = nullptr;
 };
 
 }  // namespace trassa::game

@@ -28,6 +28,8 @@ LevelForm::LevelForm(const LevelOptions& options)
   DXDraw.OnFinalize = [this] { sys::RunHandler([this] { DXDrawFinalize(); }); };
   DXTimer.OnTimer = [this](int lagCount) { sys::RunHandler([this, lagCount] { DXTimerTimer(lagCount); }); };
   DXDraw.OnCompose = [this] { sys::RunHandler([this] { DXDrawCompose(); }); };
+  DXInput.UseTape(&Tape);
+  DXTimer.UseTape(&Tape);
 }
 
 LevelForm::~LevelForm() = default;
@@ -77,6 +79,11 @@ void LevelHost::Handle(const Message& message) {
   switch (message.kind) {
     case Message::Kind::kChar: {
       char key = message.key;
+      if (form_.Tape.Playing()) {
+        sys::RunHandler([this, key] { form_.WatcherKeyPress(key); });
+        break;
+      }
+      form_.Tape.Typed(key);
       sys::RunHandler([this, &key] { form_.FormKeyPress(key); });
       break;
     }
@@ -97,6 +104,29 @@ bool LevelHost::Step() {
   }
   queue_.clear();
   if (!Running()) return false;
+  TapeDeck& tape = form_.Tape;
+  if (tape.Playing() && tape.Held()) {
+    form_.DXDraw.PresentPending();
+    return Running();
+  }
+  // The tape's characters that came before the next frame, as they came:
+  // also while the timer is off (the race's own pause and its resume).
+  while (Running()) {
+    const std::optional<char> due = tape.DueCharacter();
+    if (!due) break;
+    char key = *due;
+    sys::RunHandler([this, &key] { form_.FormKeyPress(key); });
+  }
+  if (!Running()) return false;
+  // A tape that cannot end the level: its timer is off with none of the
+  // tape's characters due (nothing can switch it on again), or the level
+  // runs on long past the tape's end.  The level is told once.
+  if (tape.Playing() && !ranOutTold_ &&
+      (!form_.DXTimer.Enabled() || (tape.AllTyped() && tape.FramesPastEnd() >= LevelForm::kTapeRunOutFrames))) {
+    ranOutTold_ = true;
+    sys::RunHandler([this] { form_.TapeRanOut(); });
+    if (!Running()) return false;
+  }
   form_.DXInput.SetApplicationActive(active_);
   // Of the ticks run back to back after a wake only the last frame goes to
   // the screen: the picture is as new as the wake.
@@ -112,6 +142,8 @@ bool LevelHost::Step() {
 
 std::int64_t LevelHost::TicksOfTheRunDue() {
   TDXTimer& timer = form_.DXTimer;
+  // A held tape runs no tick (Step), so none is due.
+  if (form_.Tape.Playing() && form_.Tape.Held()) return 0;
   return active_ || !timer.ActiveOnly ? timer.TicksOfTheRunDue() : 0;
 }
 
@@ -236,7 +268,8 @@ int RunLevelProgram(LevelForm& form) {
     // ticks at a time, or the next present, whichever comes first (a wake
     // costs more than a tick).  With nothing to tick, until the next
     // message or the next present of a waiting frame, whichever comes first.
-    if (!form.DXTimer.Enabled() || !host.Active()) {
+    // A watched replay the watcher holds runs nothing until let go.
+    if (!form.DXTimer.Enabled() || !host.Active() || (form.Tape.Playing() && form.Tape.Held())) {
       const std::int64_t present = form.DXDraw.MicrosUntilPresent();
       const std::int64_t wait = present < 0 ? kIdleWaitMs : std::min<std::int64_t>(kIdleWaitMs, (present + 999) / 1000);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));

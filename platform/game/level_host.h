@@ -14,6 +14,13 @@
 // DXDrawCompose draws a finished frame into the back surface when the display
 // takes it for the screen or something reads the back surface: after the
 // DXTimerTimer (or FormKeyPress) that finished it, before the next one.
+//
+// The tape deck (race_tape.h) sits between the sources and the level: the
+// input's states and the timer's rate go through it, and so do the typed
+// characters, which the host hands it.  Playing a tape, the host gives the
+// level the tape's characters (FormKeyPress) where they came between the
+// frames, and the player's own keys to WatcherKeyPress instead; while the
+// deck is held no frame runs and no character of the tape comes.
 #include <deque>
 #include <optional>
 #include <string>
@@ -22,6 +29,7 @@
 #include "platform/game/display.h"
 #include "platform/game/image_list.h"
 #include "platform/game/input.h"
+#include "platform/game/race_tape.h"
 #include "platform/game/sprite_engine.h"
 #include "platform/game/timer.h"
 
@@ -48,6 +56,8 @@ class LevelForm {
   TDXSpriteEngine DXSpriteEngine;
   TDXTimer DXTimer;  // OnTimer runs DXTimerTimer
   TDXInput DXInput;
+  // Records or plays what the level reads from outside; off unless told.
+  TapeDeck Tape;
 
   virtual void FormCreate() {}
   virtual void DXDrawInitialize() {}
@@ -59,6 +69,15 @@ class LevelForm {
   // One typed character as a Windows-1251 byte (Esc 27, Backspace 8, Enter 13,
   // Ctrl+letter 1..26).
   virtual void FormKeyPress(char& /*key*/) {}
+  // Playing a tape: a character the player typed (the tape's own go to
+  // FormKeyPress).
+  virtual void WatcherKeyPress(char /*key*/) {}
+  // Playing a tape: the tape cannot end the level.  The level stands (its
+  // timer off) with none of the tape's characters due, which could switch
+  // it on again, or it has run kTapeRunOutFrames frames past the tape's end
+  // with all its characters given; told once.
+  virtual void TapeRanOut() {}
+  static constexpr std::uint32_t kTapeRunOutFrames = 5000;
   // Runs inside Close(); an error raised here abandons the close.
   virtual void FormClose() {}
   // A screenshot (F12) has been saved.
@@ -150,6 +169,7 @@ class LevelHost {
   bool finished_ = false;
   bool windowFailed_ = false;
   bool active_ = true;
+  bool ranOutTold_ = false;
 };
 
 // The program entry of a level: window, display and the message loop until

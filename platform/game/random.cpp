@@ -8,12 +8,12 @@ namespace trassa::game {
 namespace {
 constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
 constexpr std::uint64_t kIncrement = (TRandom::kStream << 1u) | 1u;  // must be odd
+}  // namespace
 
-std::uint32_t ClockSeed() {
+std::uint32_t TRandom::ClockSeed() {
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   return static_cast<std::uint32_t>(now ^ (now >> 32));
 }
-}  // namespace
 
 TRandom::TRandom() { Seed(ClockSeed()); }
 TRandom::TRandom(std::uint32_t seed) { Seed(seed); }

@@ -18,6 +18,8 @@ class TRandom {
   explicit TRandom(std::uint32_t seed);
 
   void Randomize();  // seeds anew from the clock
+  // A seed taken from the clock, as Randomize takes one.
+  static std::uint32_t ClockSeed();
   // Seed s starts the sequence of the reference implementation's
   // pcg32_srandom_r(s, kStream).
   void Seed(std::uint32_t seed);

@@ -3,11 +3,17 @@
 
 #include <algorithm>
 
+#include "platform/game/race_tape.h"
 #include "platform/game/rounding.h"
 
 namespace trassa::game {
 
 TDXTimer::TDXTimer(Clock& clock) : clock_(&clock) {}
+
+int TDXTimer::FrameRate() const {
+  const int measured = FrameRateOverride.value_or(frameRate_);
+  return tape_ != nullptr ? tape_->FrameRate(measured) : measured;
+}
 
 void TDXTimer::Restart(std::int64_t nowMicros) {
   windowStartMs_ = nowMicros / 1000;

@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "platform/game/clock.h"
 
 namespace trassa::game {
+
+class TapeDeck;
 
 class TDXTimer {
  public:
@@ -30,8 +33,15 @@ class TDXTimer {
   // One call per tick; lagCount is milliseconds since the previous tick, at least 1.
   std::function<void(int lagCount)> OnTimer;
 
+  // The frame rate the level sees: the measured one, or the override where
+  // one is set (tests and benchmarks choose the speed tiers so), through the
+  // tape deck when one is used (which notes it, or plays the tape's).
+  int FrameRate() const;
+  std::optional<int> FrameRateOverride;
   // Frames a second of the last finished window; 0 before the first.
-  int FrameRate() const { return frameRate_; }
+  int MeasuredFrameRate() const { return frameRate_; }
+  // The deck the level's rate goes through; nullptr: none.
+  void UseTape(TapeDeck* deck) { tape_ = deck; }
 
   // The idle pass: ticks once when enabled, active (where ActiveOnly) and
   // due; the frame rate is updated before OnTimer runs.  Becoming active
@@ -76,6 +86,7 @@ class TDXTimer {
   void Restart(std::int64_t nowMicros);
 
   Clock* clock_;
+  TapeDeck* tape_ = nullptr;
   bool enabled_ = false;
   bool wasActive_ = true;
   int frameRate_ = 0;

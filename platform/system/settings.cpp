@@ -154,6 +154,7 @@ constexpr Key LanguageCode(std::string_view name, std::string_view comment) {
 }
 
 constexpr Word<WindowMode> kWindowModes[] = {{"fullscreen", WindowMode::kFullScreen}, {"window", WindowMode::kWindow}};
+constexpr Word<bool> kOnOff[] = {{"on", true}, {"off", false}};
 
 // Every key of the file, in the order the file lists them.
 constexpr Key kKeys[] = {
@@ -167,6 +168,8 @@ constexpr Key kKeys[] = {
         "# The launcher's size: 1 to 8 times its pixels, or 0 for the desktop's (2 from 2160 lines up)."),
     Text<&Settings::lastName, kMaxNameBytes>("last_name",
                                              "# The name of the last race, which the name card opens with (UTF-8)."),
+    Choice<&Settings::ghost, kOnOff>(
+        "ghost", "# Racing your best: on or off, its ghost motorcycle and the split times. G switches it in a race."),
     LanguageCode<&Settings::language>(
         "language", "# The game's language: auto (the desktop's), ru, or a language of po/LINGUAS (en)."),
 };

@@ -44,6 +44,9 @@ struct Settings {
   // The name the last race was started with, UTF-8 (the name card opens
   // with it); the file keeps at most kMaxNameBytes of it, whole characters.
   std::string lastName = {};
+  // Racing the best run: its ghost motorcycle and the split times (G
+  // switches them during a race).
+  bool ghost = true;
   // Lines of keys this version does not know, "key=value" as they were.
   std::vector<std::string> otherKeys = {};
   // "auto" (the desktop's language), or a language code ("en", "ru"):

@@ -25,6 +25,7 @@ void StringGrid::SetRowCount(int n) {
   n = std::max(n, 0);
   rowHeights_.resize(static_cast<std::size_t>(n), defaultRowHeight_);
   cells_.resize(static_cast<std::size_t>(n));
+  marks_.resize(static_cast<std::size_t>(n));
   for (auto& r : cells_) r.resize(colWidths_.size());
   fixedRows_ = std::min(fixedRows_, std::max(n - 1, 0));
   row_ = std::clamp(row_, fixedRows_, std::max(fixedRows_, n - 1));
@@ -87,6 +88,16 @@ void StringGrid::SetRow(int row) {
   if (OnSelectCell) OnSelectCell();
 }
 
+bool StringGrid::RowMarked(int row) const {
+  return row >= 0 && row < RowCount() && marks_[static_cast<std::size_t>(row)];
+}
+
+void StringGrid::SetRowMark(int row, bool marked) {
+  if (row < 0 || row >= RowCount() || marks_[static_cast<std::size_t>(row)] == marked) return;
+  marks_[static_cast<std::size_t>(row)] = marked;
+  Invalidate();
+}
+
 Rect StringGrid::CellRect(int col, int row) const {
   const int hLine = horzLines_ ? kGridLineWidth : 0;
   const int vLine = vertLines_ ? kGridLineWidth : 0;
@@ -133,8 +144,27 @@ void StringGrid::Paint(Canvas& canvas) {
         inner.FillRect({cell.left, cell.bottom, cell.right + kGridLineWidth, cell.bottom + kGridLineWidth},
                        kClGridLine);
     }
+    if (RowMarked(r) && ColCount() > 0) {
+      // A triangle pointing right, in the row's text colour.
+      const Rect last = CellRect(ColCount() - 1, r).Offset(-kBorder, -kBorder);
+      const bool selected = r >= fixedRows_ && r == row_ && rowSelect_;
+      const Color colour = selected ? kClHighlightText : font_.color;
+      const int tipX = last.right - kMarkInset;
+      const int top = last.top + (last.bottom - last.top - kMarkHeight) / 2;
+      for (int i = 0; i < kMarkHeight; ++i) {
+        const int half = std::min(i, kMarkHeight - 1 - i);
+        inner.HLine(tipX - kMarkHeight / 2, tipX - kMarkHeight / 2 + half + 1, top + i, colour);
+      }
+    }
   }
   PaintSunkenEdge(canvas, w, h);
+}
+
+bool StringGrid::WantsKey(Key key, ShiftState) const { return key == Key::Up || key == Key::Down; }
+
+void StringGrid::KeyDown(Key key, ShiftState) {
+  if (key == Key::Up) SetRow(row_ - 1);
+  if (key == Key::Down) SetRow(row_ + 1);
 }
 
 void StringGrid::MouseDown(MouseButton button, ShiftState shift, int x, int y) {

@@ -5,7 +5,10 @@
 // corner and clipped to the cell.  Lines of kGridLineWidth pixels separate
 // the cells.  With whole-row selection the current row is drawn in the
 // highlight colours whether or not the grid has the focus; a click selects
-// the row under the pointer.  No editing, no scroll bars.
+// the row under the pointer (and then clicks the grid).  With the keyboard's
+// focus, Up and Down move the current row and Return or Space clicks the
+// grid.  A row may carry a mark, a small triangle at its right end.  No
+// editing, no scroll bars.
 #include <string>
 #include <vector>
 
@@ -49,6 +52,10 @@ class StringGrid : public Control {
   void SetRow(int row);
   NotifyEvent OnSelectCell;
 
+  // The mark at the row's right end (a row that can be played, say).
+  bool RowMarked(int row) const;
+  void SetRowMark(int row, bool marked);
+
   // The cell rectangle in the grid's coordinates (inside the border).
   Rect CellRect(int col, int row) const;
   // The cell under a point, or false when the point is on no cell.
@@ -63,11 +70,19 @@ class StringGrid : public Control {
   bool CanFocus() const override { return true; }
   void Paint(Canvas& canvas) override;
   void MouseDown(MouseButton button, ShiftState shift, int x, int y) override;
+  bool WantsKey(Key key, ShiftState shift) const override;
+  void KeyDown(Key key, ShiftState shift) override;
+
+  // The mark's size: a triangle pointing right, kMarkHeight pixels high and
+  // kMarkHeight / 2 + 1 wide, kMarkInset pixels left of the row's end.
+  static constexpr int kMarkHeight = 9;
+  static constexpr int kMarkInset = 4;
 
  private:
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
   std::vector<std::vector<Text1251>> cells_;  // [row][col]
+  std::vector<bool> marks_;                   // [row]
   int fixedCols_ = 1;
   int fixedRows_ = 1;
   int defaultRowHeight_ = 24;

@@ -3,12 +3,15 @@
 // event queue and the level window's own loop, while a virtual game
 // controller is plugged in, used and pulled out during the race.  The script
 // runs inside the level's own frame and key handlers, so it sees each frame
-// as the race does; it never feeds the level's input itself.
+// as the race does; it never feeds the level's input itself.  The race is
+// recorded as every race is, and its tape, played without a window, rides
+// the same race to the same end.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -17,6 +20,7 @@
 
 #include "levels/level_config.h"
 #include "levels/level_form.h"
+#include "levels/replay_run.h"
 #include "platform/embed/embedded_file.h"
 #include "platform/game/level_host.h"
 #include "platform/system/error_box.h"
@@ -183,6 +187,7 @@ TEST(ControllerRace, AControllerPluggedInMidRaceSteersThrottlesFiresAndLetsGoWhe
   FormOptions options;
   options.level.displayMode = game::TDXDraw::Mode::kWindow;
   options.pictures = art_embed_level_3_Files();
+  options.record = true;
   ScriptedLevel level(options);
   ScriptedLevel& l = level;
   const game::TDXInputStates& states = l.DXInput.States;
@@ -274,6 +279,18 @@ TEST(ControllerRace, AControllerPluggedInMidRaceSteersThrottlesFiresAndLetsGoWhe
   ASSERT_EQ(started.size(), 1u) << "Back returns to the launcher as Esc does";
   EXPECT_NE(started[0].find("game"), std::string::npos) << started[0];
   EXPECT_EQ(box.Messages(), std::vector<std::string>{});
+
+  // What the controller did and typed, and the frame rates the machine
+  // gave, as the tape has them: played again, the same race to the same
+  // end.
+  const game::RaceTape& tape = level.Tape.Tape();
+  EXPECT_GT(tape.frames, 100u);
+  EXPECT_EQ(tape.typed.size(), 4u);
+  SimulatedLevel replayed(Level3Config(), tape, {1, 12, 13}, "Pad");
+  replayed.RunToEnd();
+  EXPECT_TRUE(replayed.State() == level.state);
+  EXPECT_EQ(replayed.State().DistanceTicks, level.state.DistanceTicks);
+  EXPECT_EQ(replayed.State().HitCount, level.state.HitCount);
 }
 
 }  // namespace

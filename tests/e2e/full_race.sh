@@ -8,7 +8,13 @@
 # A second race from the launcher that level_3 started, played with the
 # keyboard alone (not one pointer event), must then add its entry, the pair
 # staying sorted by time; during it a second launcher is started and must
-# leave the running race's files alone.  Every window must carry the game's
+# leave the running race's files alone.  Each race leaves its replay beside
+# the records, and `--check-replay` on each gives its entry's time.  The
+# best row is then watched from the records panel to its end (the mark on
+# screen, a pause by the watcher, F2, keys that must not drive), the launcher
+# coming back with the panel open; the second row's race is watched and left
+# with Esc in its second level; the records and their replays stay as they
+# were.  Every window must carry the game's
 # title (WM_NAME and _NET_WM_NAME, read with xprop), and F12 in the launcher
 # and in the first level must save a screenshot of the right size.  The sound goes
 # through SDL's disk driver into files, and SOUND_CHECK then hears the engine
@@ -78,8 +84,8 @@ fi
 
 # The whole run ends well inside ctest's timeout, so that it is this script,
 # not a kill from outside, that ends what it started.
-budget_end=$((SECONDS + 330))
-within_budget() { [ $SECONDS -lt $budget_end ] || fail "over the run's time budget of 330 s${1:+ ($1)}"; }
+budget_end=$((SECONDS + 480))
+within_budget() { [ $SECONDS -lt $budget_end ] || fail "over the run's time budget of 480 s${1:+ ($1)}"; }
 
 work=$(mktemp -d -t trassa-e2e-XXXXXX) || { echo "FAILED: no work folder in ${TMPDIR:-/tmp}" >&2; exit 1; }
 keep_work=${TRASSA_E2E_KEEP:-0}
@@ -242,6 +248,13 @@ second_launcher_during_race() {  # the running level's window
   note "a second launcher left the race's files alone: $after"
 }
 
+# The launcher a race's last level (or Esc) started again: sets
+# launcher_pid and launcher_window, or fails with $1.
+launcher_back() {
+  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$1"
+  launcher_window=$(window_of "$launcher_pid" 20) || fail "$1 (no window)"
+}
+
 # One race from the open launcher ($launcher_pid, $launcher_window) with the
 # name $1, by the mouse or (with "keys" as $3) by the keyboard alone;
 # afterwards both name the launcher that level_3 started.
@@ -309,8 +322,7 @@ race() {
     note "$tag: $level handed over"
   done
 
-  launcher_pid=$(process_of "$game_dir/game" 30) || fail "$tag: ${levels[-1]} did not start the launcher again"
-  launcher_window=$(window_of "$launcher_pid" 20) || fail "$tag: the launcher started again showed no window"
+  launcher_back "$tag: ${levels[-1]} did not start the launcher again"
   note "$tag: launcher back as $launcher_pid"
   check_title "$launcher_window" "$game_name"
 }
@@ -390,13 +402,102 @@ case "$names" in
   *) fail "the entries' names are $names" ;;
 esac
 printf '%s\n' "$list" | grep -q "^$first_score"$'\t'"$first_name\$" || fail "the first race's entry changed: $list"
+# --- the replays: one for each race, checked, then watched --------------------
+replays_dir=$records_dir/replays
+replays=$(cd "$replays_dir" 2>/dev/null && ls) || fail "no replays folder beside the records in $records_dir"
+[ "$(printf '%s\n' "$replays" | grep -c '^[0-9]\{10\}\.replay$')" = 2 ] || fail "expected a replay of each race, found: $replays"
+for f in $replays; do
+  # From the replays' folder, by a name relative to it (the installed
+  # command changes into the game folder).
+  if [ -n "$installed" ]; then
+    out=$(cd "$replays_dir" && "$installed" --check-replay "$f" 2>&1) || fail "--check-replay $f: $out"
+  else
+    out=$(cd "$replays_dir" && "$game_dir/game" --check-replay "$f" 2>&1) || fail "--check-replay $f: $out"
+  fi
+  recorded=$(sed -n 's/^recorded *//p' <<<"$out" | tr -d :)
+  reproduced=$(sed -n 's/^reproduced *//p' <<<"$out" | tr -d :)
+  [ -n "$recorded" ] && [ "$recorded" = "$reproduced" ] || fail "--check-replay $f printed '$out'"
+  printf '%s\n' "$list" | grep -q "^$recorded"$'\t' || fail "--check-replay $f gives $recorded, no time of the table: $list"
+  note "--check-replay $f: $recorded, a time of the table"
+done
+pair_before=$(cat "$records_dir/ressc.dat" "$records_dir/resna.dat" | od -An -tx1)
+
+# Watches the race of a row of the records panel (0 the best): clicks it,
+# and follows the levels; with "esc" as $3 leaves in the level named $4.
+watch() {
+  local row=$1 tag=$2 leave=${3:-} leave_in=${4:-} level pid win watch_file crop
+  open_records "${tag}_records"
+  click "$launcher_window" 200 $((56 + 64 + 2 + row * 21 + 10))
+  for level in "${levels[@]}"; do
+    pid=$(process_of "$temp/$level.exe" 60) || fail "$tag: $level did not start"
+    [ -s "$temp/watch.dat" ] || fail "$tag: $level runs without the watch file"
+    # What the screen shows instead (an error box, say) is kept for a look.
+    win=$(window_of "$pid" 30) || { shot "${tag}_${level}_no_window"; fail "$tag: $level showed no window (see ${tag}_${level}_no_window.png)"; }
+    note "$tag: $level plays the replay as $pid"
+    xdotool mousemove 512 384
+    sleep 0.7
+    shot "${tag}_${level}"
+    # The mark in the picture's corner (the picture lies centred on the
+    # screen): white letters with a black shadow, over the sky that has
+    # neither.
+    for colour in white black; do
+      crop=$(convert "$work/${tag}_${level}.png" -crop 200x22+192+144 +repage -fill gray50 +opaque "$colour" \
+        -fill white -opaque "$colour" -fill black -opaque gray50 -format '%[fx:round(mean*w*h)]' info:)
+      [ "$crop" -gt 20 ] || fail "$tag: $level shows no replay mark, $crop $colour pixels (${tag}_${level}.png)"
+    done
+    if [ "$leave" = esc ] && [ "$level" = "$leave_in" ]; then
+      keys Escape
+      for _ in $(seq 1 100); do running "$pid" || break; sleep 0.1; done
+      running "$pid" && fail "$tag: Esc did not end the watched $level"
+      note "$tag: left with Esc in $level"
+      break
+    fi
+    if [ "$level" = "${levels[0]}" ]; then
+      # The watcher holds the replay and lets it go; his keys do not drive.
+      keys p
+      shot "${tag}_held"
+      keys p
+      # F2 mutes and unmutes while watching, as in a race.
+      keys F2
+      for _ in $(seq 1 30); do grep -qx 'mute=1' "$XDG_DATA_HOME/trassa/settings.ini" && break; sleep 0.1; done
+      grep -qx 'mute=1' "$XDG_DATA_HOME/trassa/settings.ini" || fail "$tag: F2 did not mute the watched $level"
+      keys F2
+      for _ in $(seq 1 30); do grep -qx 'mute=0' "$XDG_DATA_HOME/trassa/settings.ini" && break; sleep 0.1; done
+      grep -qx 'mute=0' "$XDG_DATA_HOME/trassa/settings.ini" || fail "$tag: F2 did not unmute the watched $level"
+      xdotool keydown Up
+    fi
+    deadline=$((SECONDS + 90))
+    while running "$pid"; do
+      within_budget "$tag: $level"
+      [ $SECONDS -lt $deadline ] || fail "$tag: the watched $level did not end within 90 s"
+      [ "${TRASSA_E2E_SHOTS:-0}" = 1 ] && shot "${tag}_${level}_at_$SECONDS.$RANDOM"
+      sleep 0.3
+    done
+    xdotool keyup Up
+    note "$tag: $level ended"
+  done
+  launcher_back "$tag: no launcher after the watched race"
+  sleep 1
+  import -window "$launcher_window" "$work/${tag}_back.png" || fail "no screenshot of the launcher"
+  # Back with the records panel open, as it was left.
+  check_grid "${tag}_back" 2
+  [ "$(cat "$records_dir/ressc.dat" "$records_dir/resna.dat" | od -An -tx1)" = "$pair_before" ] ||
+    fail "$tag: watching changed the records"
+  [ "$(cd "$replays_dir" && ls)" = "$replays" ] || fail "$tag: watching changed the replays: $(ls "$replays_dir")"
+  [ -e "$temp/watch.dat" ] && fail "$tag: the launcher left the watch file in Temp"
+  note "$tag: the launcher is back with the records panel, the records as they were"
+  close_records
+}
+watch 0 watch_best
+watch 1 watch_left esc "${levels[1]:-${levels[0]}}"
+
 if [ -z "$installed" ]; then
   # A game folder the player can write keeps its records, and only there.
   [ -e "$XDG_DATA_HOME/trassa/records" ] && fail "a records folder was made in the per-user folder"
 else
   [ "$(ls -la --time-style=full-iso "$game_dir")" = "$game_before" ] || fail "the installed game folder changed"
-  leftovers=$(ls "$records_dir" | grep -v -x -e ressc.dat -e resna.dat -e records.lock)
-  [ -z "$leftovers" ] || fail "the records folder holds more than the pair and its lock file: $leftovers"
+  leftovers=$(ls "$records_dir" | grep -v -x -e ressc.dat -e resna.dat -e records.lock -e replays)
+  [ -z "$leftovers" ] || fail "the records folder holds more than the pair, its lock file and the replays: $leftovers"
   [ "$(stat -c %a "$records_dir/records.lock")" = 600 ] || fail "the records' lock file opens to others"
 fi
 note "passed: two races, records $(echo $list)"

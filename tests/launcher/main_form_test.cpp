@@ -129,11 +129,15 @@ TEST_F(FormTest, EveryButtonHasItsPlacePicturesAndSettings) {
 
 TEST_F(FormTest, StartUpRemovesEveryLeftoverOfARace) {
   std::vector<std::string> all(shared::kTempFileNames.begin(), shared::kTempFileNames.end());
+  // The replays' files: the one watched, the best run, the levels' parts.
+  for (const std::string& name : shared::ReplayTempNames()) all.push_back(name);
   PutLeftovers(all);
   trassa::testing::WriteBytes((TempDir() / "keep.txt").string(), "not ours");
+  // A watch file left over opens the records panel, which reads the pair.
+  for (const char* pairFile : {"ressc.dat", "resna.dat"}) trassa::testing::WriteBytes(gameDir / pairFile, "");
   sys::ErrorBoxCapture box;
   TForm1 form;
-  EXPECT_TRUE(box.Messages().empty());
+  EXPECT_TRUE(box.Messages().empty()) << ::testing::PrintToString(box.Messages());
   for (const std::string& n : all) EXPECT_FALSE(fs::exists(TempDir() / n)) << n;
   EXPECT_TRUE(fs::exists(TempDir() / "keep.txt"));
   EXPECT_TRUE(form.DoubleBuffered());

@@ -20,6 +20,9 @@
 #include "platform/system/settings.h"
 #include "platform/ui/edit.h"
 #include "shared/race_lock.h"
+#include "shared/records.h"
+#include "shared/replay_file.h"
+#include "shared/replays.h"
 #include "tests/support/noexec_mount.h"
 
 namespace trassa::launcher::test {
@@ -173,6 +176,39 @@ TEST_P(StartRace, InstallsTheLevelsWritesTheHandOverAndStartsLevel1) {
 INSTANTIATE_TEST_SUITE_P(Names, StartRace,
                          ::testing::Values(StartCase{"LatinAndCyrillic", "Ivan Петров"}, StartCase{"Empty", ""}),
                          [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.label); });
+
+// The race is raced against the best recorded race of its name, else the
+// table's best: a copy of its replay in Temp.  Without one, none.
+TEST_F(NameCardTest, TheRaceGetsTheBestRunOfItsNameElseTheTablesBest) {
+  PutLevels();
+  PutRecords({"261015", "301212", "450059"}, {"Ann", "Bob", "Bob"});
+  const std::vector<shared::RecordEntry> entries = {{261015, "Ann"}, {301212, "Bob"}, {450059, "Bob"}};
+  const auto store = [&](std::size_t row) {
+    shared::Replay replay = shared::NewReplay();
+    replay.value = entries[row].value;
+    replay.name = entries[row].name;
+    replay.levels = {{1, {}, {}, "tape of row " + std::to_string(row)}};
+    shared::StoreReplay(gameDir.string(), replay, entries);
+    return *shared::ReadReplayFile(shared::ReplaysOfRows(gameDir.string(), entries)[row]);
+  };
+  const auto ghostOfARaceBy = [&](const char* name) {
+    TForm1 form;
+    OpenCardAndType(form, name);
+    sys::ErrorBoxCapture box;
+    ClickCentre(form, CardButton(form, 0));
+    EXPECT_TRUE(box.Messages().empty());
+    const std::optional<std::string> bytes = ReadBytes(TempDir() / "ghost.dat");
+    return bytes ? shared::DecodeReplay(*bytes) : std::nullopt;
+  };
+  EXPECT_EQ(ghostOfARaceBy("Bob"), std::nullopt);
+  const shared::Replay best = store(0);
+  const shared::Replay bobsWorse = store(2);
+  EXPECT_EQ(ghostOfARaceBy("Bob"), bobsWorse);
+  const shared::Replay bobsBest = store(1);
+  EXPECT_EQ(ghostOfARaceBy("Bob"), bobsBest);
+  EXPECT_EQ(ghostOfARaceBy("Cid"), best);
+  EXPECT_EQ(ghostOfARaceBy(""), best);
+}
 
 TEST_F(NameCardTest, AnEmptyShippedPairIsEnoughToStart) {
   PutLevels();

@@ -11,7 +11,12 @@
 #include "launcher/main_form.h"
 #include "panels_fixture.h"
 #include "platform/system/error_box.h"
+#include "platform/ui/application.h"
 #include "platform/ui/string_grid.h"
+#include "shared/records.h"
+#include "shared/replay_file.h"
+#include "shared/replays.h"
+#include "shared/texts.h"
 
 namespace trassa::launcher::test {
 namespace {
@@ -224,6 +229,155 @@ INSTANTIATE_TEST_SUITE_P(EitherFile, MissingPairFile, ::testing::Values("ressc.d
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 5);
                          });
+
+// Watching a row's race: the rows with a replay are marked; a click on one
+// (or Return on it with the focus) starts the race's levels on a copy of the
+// replay in Temp, under the race's name, with nothing of a race of the
+// player's (no best run to race against) and the records untouched.
+class WatchTest : public RecordsViewTest {
+ protected:
+  void SetUp() override {
+    RecordsViewTest::SetUp();
+    for (int n = 1; n <= 3; ++n)
+      WriteBytes(gameDir / ("level_" + std::to_string(n) + ".dat"), "program of level " + std::to_string(n));
+    PutRecords({"261015", "301212", "450059"}, {"Ann", Cp("Борис"), "Cid"});
+    entries = {{261015, "Ann"}, {301212, Cp("Борис")}, {450059, "Cid"}};
+  }
+  // Stores a replay for the entry `row` of the pair, as the last level does.
+  shared::Replay StoreFor(std::size_t row, bool otherBuild = false) {
+    shared::Replay replay = shared::NewReplay();
+    replay.value = entries[row].value;
+    replay.name = entries[row].name;
+    if (otherBuild) replay.fingerprint = std::string(replay.fingerprint.size(), '0');
+    replay.levels = {{1, {0, 0, 0}, {9, 10, 10}, "tape one"}};
+    shared::StoreReplay(gameDir.string(), replay, entries);
+    const std::vector<std::string> paths = shared::ReplaysOfRows(gameDir.string(), entries);
+    EXPECT_FALSE(paths[row].empty());
+    return *shared::ReadReplayFile(paths[row]);
+  }
+  static std::vector<bool> Marks(TForm1& form) {
+    std::vector<bool> marks;
+    for (int row = 0; row < Grid(form).RowCount(); ++row) marks.push_back(Grid(form).RowMarked(row));
+    return marks;
+  }
+  void ClickRow(TForm1& form, int row) {
+    const ui::StringGrid& g = Grid(form);
+    const ui::Rect cell = g.CellRect(1, row);
+    ClickAt(form, g.FormX() + cell.left + 5, g.FormY() + cell.top + 5);
+  }
+  std::optional<std::string> PairBytes() {
+    const auto scores = ReadBytes(gameDir / "ressc.dat");
+    const auto names = ReadBytes(gameDir / "resna.dat");
+    if (!scores || !names) return std::nullopt;
+    return *scores + '\0' + *names;
+  }
+
+  std::vector<shared::RecordEntry> entries;
+};
+
+TEST_F(WatchTest, AClickOnAMarkedRowWatchesItsRaceAndOnAnotherDoesNothing) {
+  const shared::Replay replay = StoreFor(1);
+  const std::optional<std::string> pair = PairBytes();
+  TForm1 form;
+  // A best run left in Temp by an earlier start is not this chain's.
+  WriteBytes(TempDir() / "ghost.dat", "an earlier race's best run");
+  ClickCentre(form, form.BBut5);
+  std::vector<bool> marked(10, false);
+  marked[1] = true;
+  EXPECT_EQ(Marks(form), marked);
+
+  sys::ErrorBoxCapture box;
+  ClickRow(form, 2);
+  EXPECT_EQ(Grid(form).Row(), 2);
+  EXPECT_TRUE(started.empty());
+  ClickRow(form, 1);
+  EXPECT_TRUE(box.Messages().empty());
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_TRUE(fs::equivalent(started[0], TempDir() / "level_1.exe"));
+  EXPECT_TRUE(ui::App().Terminated());
+  const std::optional<std::string> watched = ReadBytes(TempDir() / "watch.dat");
+  ASSERT_TRUE(watched.has_value());
+  EXPECT_EQ(shared::DecodeReplay(*watched), replay);
+  EXPECT_EQ(ReadBytes(TempDir() / "buft.dat"), Cp("Борис") + "\r\n");
+  for (const char* notThere : {"ghost.dat", "curd.dat", "ressc.dat", "resna.dat"})
+    EXPECT_FALSE(fs::exists(TempDir() / notThere)) << notThere;
+  EXPECT_EQ(PairBytes(), pair);
+}
+
+TEST_F(WatchTest, ReturnOnTheFocusedRowWatchesIt) {
+  StoreFor(2);
+  TForm1 form;
+  form.InjectActivate(true);
+  const auto press = [&form](ui::Key key) {
+    form.InjectKey(key);
+    form.InjectKeyUp(key);
+  };
+  press(ui::Key::Down);
+  press(ui::Key::Down);  // BBut5
+  press(ui::Key::Enter);
+  ASSERT_TRUE(form.Panel2.Visible());
+  press(ui::Key::Tab);
+  ASSERT_EQ(form.FocusedControl(), &Grid(form));
+  // The arrows move the row within the grid; Return on a row without a
+  // replay does nothing.
+  press(ui::Key::Down);
+  press(ui::Key::Enter);
+  EXPECT_EQ(Grid(form).Row(), 1);
+  EXPECT_TRUE(started.empty());
+  press(ui::Key::Down);
+  press(ui::Key::Down);
+  press(ui::Key::Up);
+  ASSERT_EQ(Grid(form).Row(), 2);
+  sys::ErrorBoxCapture box;
+  press(ui::Key::Enter);
+  EXPECT_TRUE(box.Messages().empty());
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(ReadBytes(TempDir() / "buft.dat"), "Cid\r\n");
+  EXPECT_TRUE(fs::exists(TempDir() / "watch.dat"));
+}
+
+// A replay that cannot be played is refused in the error box and nothing
+// starts: the launcher stays open.
+TEST_F(WatchTest, AReplayOfAnotherBuildOrABrokenOneIsRefused) {
+  StoreFor(0, true);
+  StoreFor(1);
+  const std::string broken = shared::ReplaysOfRows(gameDir.string(), entries)[1];
+  const bool terminatedBefore = ui::App().Terminated();
+  TForm1 form;
+  ClickCentre(form, form.BBut5);
+  // Broken after the panel found it: the click reads it afresh.
+  WriteBytes(broken, "TRSREPLY, but no more");
+  const struct {
+    int row;
+    std::string_view text;
+  } cases[] = {{0, shared::kReplayOtherVersionText}, {1, shared::kReplayUnreadableText}};
+  for (const auto& c : cases) {
+    sys::ErrorBoxCapture box;
+    ClickRow(form, c.row);
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{std::string(c.text)}) << c.row;
+  }
+  EXPECT_TRUE(started.empty());
+  if (!terminatedBefore) {
+    EXPECT_FALSE(ui::App().Terminated());
+  }
+  EXPECT_FALSE(fs::exists(TempDir() / "watch.dat"));
+  EXPECT_FALSE(fs::exists(TempDir() / "level_1.exe"));
+}
+
+// The launcher that a watched race starts again opens on the records panel
+// and clears the watch file away, so the next race is the player's.
+TEST_F(WatchTest, TheLauncherAfterAWatchedRaceOpensTheRecordsPanel) {
+  {
+    TForm1 plain;
+    EXPECT_FALSE(plain.Panel2.Visible());
+  }
+  WriteBytes(TempDir() / "watch.dat", shared::EncodeReplay(StoreFor(0)));
+  TForm1 form;
+  EXPECT_TRUE(form.Panel2.Visible());
+  EXPECT_EQ(Grid(form).Cell(1, 0), " Ann");
+  EXPECT_TRUE(Grid(form).RowMarked(0));
+  EXPECT_FALSE(fs::exists(TempDir() / "watch.dat"));
+}
 
 }  // namespace
 }  // namespace trassa::launcher::test

@@ -80,7 +80,7 @@ class FrameTest : public ::testing::Test {
 // that steps from 642 to 641 in this frame applies it.
 TEST_F(FrameTest, TierFollowsTheObstacleAfterTheMoves) {
   LevelRun run(Level3Config());
-  run.form.frameRateOverride = 500;
+  run.form.DXTimer.FrameRateOverride = 500;
   run.form.car->X = 642;
   // The barrier moves before the road and so sees the counter the last frame
   // left: a multiple of 3 steps it.
@@ -90,7 +90,7 @@ TEST_F(FrameTest, TierFollowsTheObstacleAfterTheMoves) {
   EXPECT_EQ(run.form.state.TickBase, 29);
   EXPECT_TRUE(run.form.state.FastTier);
   // The next frames no longer stand at 641: nothing changes back.
-  run.form.frameRateOverride = 900;
+  run.form.DXTimer.FrameRateOverride = 900;
   run.Frames(10);
   EXPECT_EQ(run.form.state.TickBase, 29);
 }
@@ -98,7 +98,7 @@ TEST_F(FrameTest, TierFollowsTheObstacleAfterTheMoves) {
 // A throttle push and the car's own step in one frame: 642 to 640, no tier.
 TEST_F(FrameTest, AnObstacleSkippingTheGateLeavesTheTier) {
   LevelRun run(Level1Config());
-  run.form.frameRateOverride = 500;
+  run.form.DXTimer.FrameRateOverride = 500;
   run.form.car->X = 642;
   run.form.state.FrameCounter = 3 * 4 * 2;  // multiple of 3 (push) and of 2 (own step)
   run.Hold(game::VK_RIGHT);

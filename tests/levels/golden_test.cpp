@@ -26,7 +26,6 @@
 // its tick ran), so every frame's picture stays what its steps drew.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,28 +38,16 @@
 #include "platform/game/presenter.h"
 #include "tests/support/case_name.h"
 #include "tests/support/level_run.h"
+#include "tests/support/race_hash.h"
 
 namespace trassa::levels {
 namespace {
 
+using testing::AddSprites;
+using testing::Fnv;
 using testing::LevelRun;
 using testing::RunOptions;
 using testing::ScratchHome;
-
-class Fnv {
- public:
-  void Add(std::uint64_t value, int bytes = 8) {
-    for (int i = 0; i < bytes; ++i) {
-      hash_ ^= (value >> (8 * i)) & 0xFF;
-      hash_ *= 1099511628211ull;
-    }
-  }
-  void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
-  std::uint64_t Value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
 
 constexpr int kFrames = 4000;
 constexpr int kPlayfieldRows = 430;
@@ -146,7 +133,7 @@ Outcome RunScript(const LevelConfig& config, Compose compose = Compose::OnlyShow
     run.Hold(game::VK_RIGHT, s.right);
     run.Hold(game::VK_UP, s.up);
     run.Hold(game::VK_DOWN, s.down);
-    run.form.frameRateOverride = s.frameRate;
+    run.form.DXTimer.FrameRateOverride = s.frameRate;
     const RaceState before = run.form.state;
     run.Step();
     ++out.framesRun;
@@ -181,17 +168,7 @@ Outcome RunScript(const LevelConfig& config, Compose compose = Compose::OnlyShow
   h.Add(s.FireActive, 1);
   h.Add(static_cast<std::uint16_t>(s.HitCount), 2);
   h.Add(static_cast<std::uint32_t>(s.CarAnimStart), 4);
-  for (int i = 0; i < run.form.DXSpriteEngine.Count(); ++i) {
-    const game::TImageSprite& sprite = run.form.DXSpriteEngine[i];
-    h.Add(sprite.X);
-    h.Add(sprite.Y);
-    h.Add(static_cast<std::uint32_t>(sprite.Z()), 4);
-    h.Add(sprite.Visible, 1);
-    h.Add(static_cast<std::uint32_t>(sprite.AnimStart), 4);
-    h.Add(static_cast<std::uint32_t>(sprite.AnimCount), 4);
-    h.Add(sprite.AnimPos);
-    h.Add(sprite.AnimSpeed);
-  }
+  AddSprites(h, run.form);
   for (int y = 0; y < kPlayfieldRows; ++y)
     for (int x = 0; x < 640; ++x) h.Add(run.form.DXDraw.Pixel(x, y), 2);
   out.hash = h.Value();

@@ -42,7 +42,7 @@ void Drive(LevelRun& run, const Script& s) {
   run.Hold(game::VK_RIGHT, s.right);
   run.Hold(game::VK_UP, s.up);
   run.Hold(game::VK_DOWN, s.down);
-  run.form.frameRateOverride = s.frameRate;
+  run.form.DXTimer.FrameRateOverride = s.frameRate;
   if (s.fire) run.form.FormKeyPress(*std::string(" ").data());
 }
 

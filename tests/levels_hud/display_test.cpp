@@ -151,7 +151,7 @@ TEST(DisplayTexts, EachTextInItsBoxAndNothingElse) {
       SandboxedLevel run(*level);
       RaceState& s = run.state();
       s.ShowFps = c.showFps;
-      run.form.frameRateOverride = c.fps;
+      run.form.DXTimer.FrameRateOverride = c.fps;
       s.DistanceLeft = c.distance;
       s.DistanceTicks = 0;  // no metre taken in this frame
       s.ClockMinutes = c.minutes;
@@ -185,7 +185,7 @@ TEST(DisplayTexts, FrameRateFigureAtTheLevelsPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(LevelName(*c.level));
     SandboxedLevel run(*c.level);
-    run.form.frameRateOverride = 88;
+    run.form.DXTimer.FrameRateOverride = 88;
     run.state().ShowFps = true;
     run.DrawDisplayOnly();
     const auto shot = Snapshot(run.form.DXDraw);

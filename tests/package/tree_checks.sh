@@ -7,7 +7,8 @@
 # installed_files.txt with their modes, every folder 0755; the menu entry and the metadata
 # valid and naming ID, the command, the icon and the window class; the icons
 # at their sizes; the manual page naming the version and the game folder;
-# the command's --version and --help, in English where asked for.  TRASSA_LEVELS names the levels
+# the command's --version and --help, in English where asked for, and its
+# --check-replay refusing what is no replay.  TRASSA_LEVELS names the levels
 # ("level_1 level_2 level_3", as the build lists them).  Calls fail (defined
 # by the caller) on the first fault.
 
@@ -121,4 +122,20 @@ $(diff <(echo "$expected") <(echo "$actual"))"
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES LANGUAGE=en LANG=C.UTF-8 "$top/games/trassa" --help) ||
     fail "trassa --help in English failed"
   [[ "$out" == *"“Trassa”"* ]] || fail "trassa --help with LANGUAGE=en did not find the English catalogue: '$out'"
+
+  # A file that is no replay, named relative to where the command is given
+  # (the command itself works in the game folder), and a FIFO, which is
+  # never waited on: 2 and one line naming the file.
+  local scratch status file
+  scratch=$(mktemp -d) || fail "no scratch folder"
+  printf 'no replay at all' >"$scratch/junk.replay"
+  mkfifo "$scratch/fifo.replay"
+  for file in junk.replay fifo.replay; do
+    status=0
+    out=$(cd "$scratch" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$top/games/trassa" --check-replay "$file" 2>&1) ||
+      status=$?
+    [ "$status" = 2 ] && [ "$out" = "trassa: $scratch/$file: not a replay of this game" ] ||
+      { rm -rf "$scratch"; fail "trassa --check-replay $file ended with $status, printed '$out'"; }
+  done
+  rm -rf "$scratch"
 }

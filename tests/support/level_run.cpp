@@ -48,6 +48,12 @@ levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& run) {
   options.level.displayMode = game::TDXDraw::Mode::kHeadless;
   options.level.clock = &clock;
   options.seed = run.seed;
+  options.kind = run.kind;
+  options.record = run.record;
+  options.tape = run.tape;
+  options.watchedName = run.watchedName;
+  options.ghost = run.ghost;
+  options.ghostShown = run.ghostShown;
   return options;
 }
 
@@ -55,7 +61,7 @@ LevelRun::LevelRun(const levels::LevelConfig& config, const RunOptions& options)
     : form(config, HeadlessOptions(clock, options)), host(form) {
   // Frames run by hand never tick the timer, whose rate would then read 0
   // (the fastest tier); tests choose another rate where they need one.
-  form.frameRateOverride = 1000;
+  form.DXTimer.FrameRateOverride = 1000;
   if (options.testPictures) LoadTestPictures(form);
   if (options.start) host.Start();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -38,6 +39,14 @@ struct RunOptions {
   // testPictures false): what the player sees.
   std::span<const EmbeddedFile> pictures = {};
   audio::SoundEvents* sound = nullptr;  // where the race's sound events go
+  // How the level runs (levels::FormOptions): a race, recorded or not, or a
+  // tape played; the best run to race against.
+  levels::RunKind kind = levels::RunKind::kRace;
+  bool record = false;
+  game::RaceTape tape = {};
+  std::string watchedName = {};
+  std::optional<levels::GhostRun> ghost = {};
+  bool ghostShown = true;
 };
 
 class LevelRun {
@@ -95,7 +104,8 @@ class SandboxedLevel : public LevelSandbox, public LevelRun {
       : LevelRun(config, options) {}
 };
 
-// The form's options of a headless run on `clock`.
+// The form's options of a headless run on `clock`: the run's kind, tape
+// and ghost as `run` says.
 levels::FormOptions HeadlessOptions(game::Clock& clock, const RunOptions& run);
 
 }  // namespace trassa::testing

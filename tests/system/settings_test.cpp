@@ -35,7 +35,8 @@ namespace {
 TEST(SettingsText, RoundTripsEveryValue) {
   for (const Settings& settings :
        {Settings{}, Settings{true, 0, WindowMode::kWindow},
-        Settings{false, kMaxVolume, WindowMode::kFullScreen, kMaxLauncherScale, "Иван Petrov", {"colour=red"}, "en"},
+        Settings{
+            false, kMaxVolume, WindowMode::kFullScreen, kMaxLauncherScale, "Иван Petrov", false, {"colour=red"}, "en"},
         Settings{.language = "ru"}}) {
     EXPECT_EQ(ParseSettings(FormatSettings(settings)), settings) << FormatSettings(settings);
   }
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CrLfAndSpaces", " mute = 1 \r\nwindow= window\r\n", Settings{true, 80, WindowMode::kWindow}},
         TextCase{"NoFinalLineEnd", "mute=1", Settings{true, 80, WindowMode::kFullScreen}},
         TextCase{"UnknownKeyKept", "colour=red\nvolume=100\n",
-                 Settings{false, 100, WindowMode::kFullScreen, 0, "", {"colour=red"}}},
+                 Settings{false, 100, WindowMode::kFullScreen, 0, "", true, {"colour=red"}}},
         TextCase{"UnknownKeyWithAControlCharacterIgnored",
                  "k=a\x01"
                  "b\n",
@@ -76,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LanguageEmpty", "language=\n", std::nullopt},
         TextCase{"LastName", "last_name= Анна Lee\n", Settings{false, 80, WindowMode::kFullScreen, 0, "Анна Lee"}},
         TextCase{"LastNameNotUtf8", "last_name=\xC0\xE0\n", std::nullopt},
+        TextCase{"GhostOff", "ghost=off\n", Settings{false, 80, WindowMode::kFullScreen, 0, "", false}},
+        TextCase{"GhostNeitherOnNorOff", "ghost=1\n", std::nullopt},
         TextCase{"LastNameWithAControlCharacter",
                  "last_name=a\x01"
                  "b\n",
@@ -109,8 +112,8 @@ TEST_F(SettingsFile, TheFirstStartWritesEveryKeyWithItsDefaultAndAComment) {
   const std::optional<std::string> text = ReadBytes(File());
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, FormatSettings(Settings{}));
-  const std::vector<std::string> keys = {"mute=0", "volume=80", "window=fullscreen", "launcher_scale=0", "last_name=",
-                                          "language=auto"};
+  const std::vector<std::string> keys = {"mute=0",     "volume=80", "window=fullscreen", "launcher_scale=0",
+                                         "last_name=", "ghost=on",  "language=auto"};
   std::vector<std::string> lines, found;
   for (std::size_t at = 0; at < text->size();) {
     const std::size_t end = text->find('\n', at);
@@ -135,7 +138,7 @@ TEST_F(SettingsFile, TheFirstStartWritesEveryKeyWithItsDefaultAndAComment) {
 TEST_F(SettingsFile, ARewriteKeepsUnknownKeysAndWritesTheTemplatesComments) {
   WriteBytes(File(), "# mine\nvolume=30\nfuture_key=some value\nmute=1\n");
   const Settings after = UpdateSettings([](Settings& s) { s.volume = 40; });
-  EXPECT_EQ(after, (Settings{true, 40, WindowMode::kFullScreen, 0, "", {"future_key=some value"}}));
+  EXPECT_EQ(after, (Settings{true, 40, WindowMode::kFullScreen, 0, "", true, {"future_key=some value"}}));
   const std::string text = ReadBytes(File()).value_or("");
   EXPECT_EQ(text, FormatSettings(after));
   EXPECT_EQ(text.find("# mine"), std::string::npos);
