@@ -29,12 +29,13 @@ CC=clang CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Release \
 cmake --build build-libcxx -j"$jobs" --target game_tests levels_tests
 
 status=0
-ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 600 || status=$?
+# The package tests run below, from a private copy of the checkout.
+ctest --test-dir build-test -LE package --output-on-failure -j"$jobs" --timeout 600 || status=$?
 ctest --test-dir build-fuzz -L fuzz --output-on-failure -j"$jobs" --timeout 600 || status=$?
 ctest --test-dir build-libcxx -R '^(RandomTest|Golden)\.' --no-tests=error --output-on-failure -j"$jobs" --timeout 600 || status=$?
 
 # The tests must pass wherever the game is cloned.  The package tests, which
-# play the installed game as another account when run as root, run once more
+# play the installed game as another account when run as root, run only
 # from a copy of this checkout (its committed and uncommitted files, as they
 # are now) in a folder of mode 0700, as mktemp makes it, below a name with a
 # space; a Release build there, of what those tests need only.

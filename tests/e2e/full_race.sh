@@ -488,7 +488,9 @@ watch() {
   note "$tag: the launcher is back with the records panel, the records as they were"
   close_records
 }
-watch 0 watch_best
+# TRASSA_E2E_WATCH_BEST=0 leaves out the watch of the best row to its end
+# (a run in another language, which the watch left with Esc already shows).
+[ "${TRASSA_E2E_WATCH_BEST:-1}" = 0 ] || watch 0 watch_best
 watch 1 watch_left esc "${levels[1]:-${levels[0]}}"
 
 if [ -z "$installed" ]; then
