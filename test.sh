@@ -29,8 +29,11 @@ CC=clang CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Release \
 cmake --build build-libcxx -j"$jobs" --target game_tests levels_tests
 
 status=0
-# The package tests run below, from a private copy of the checkout.
-ctest --test-dir build-test -LE package --output-on-failure -j"$jobs" --timeout 600 || status=$?
+# The unit suites first, then the end-to-end tests (the real programs under
+# Xvfb) a few at once beside nothing else; the package tests run below,
+# from a private copy of the checkout.
+ctest --test-dir build-test -LE 'package|e2e' --output-on-failure -j"$jobs" --timeout 600 || status=$?
+ctest --test-dir build-test -L e2e -LE package --output-on-failure -j"$jobs" --timeout 600 || status=$?
 ctest --test-dir build-fuzz -L fuzz --output-on-failure -j"$jobs" --timeout 600 || status=$?
 ctest --test-dir build-libcxx -R '^(RandomTest|Golden)\.' --no-tests=error --output-on-failure -j"$jobs" --timeout 600 || status=$?
 
